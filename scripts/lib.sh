@@ -1,0 +1,58 @@
+# Shared settings for the scripts: where things are, and a quiet Wine.
+TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$TOP/build}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+# Debian's /usr/bin/wine complains about a missing 32-bit Wine on every start; go to wine64 directly.
+if [ -x /usr/lib/wine/wine64 ]; then WINE=/usr/lib/wine/wine64; else WINE=$(command -v wine64 || command -v wine || echo wine); fi
+if [ -x /usr/lib/wine/wineserver64 ]; then WINESERVER=/usr/lib/wine/wineserver64; else WINESERVER=$(command -v wineserver || echo wineserver); fi
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+PACKAGES=(cmake make python3 g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+          googletest wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-liberation)
+
+# Installs with apt-get whatever of the list is missing.
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# Creates a fresh Wine prefix with the font replacements the windows need.
+make_prefix() {
+  local prefix=$1
+  rm -rf "$prefix"; mkdir -p "$prefix"
+  WINEPREFIX=$prefix "$WINE" wineboot -i >/dev/null 2>&1
+  WINEPREFIX=$prefix "$WINESERVER" -w
+  local reg=$prefix/fonts.reg
+  python3 - "$reg" <<'PY'
+import sys
+gothic = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma",
+          "MS UI Gothic", "MS Gothic", "MS PGothic", "ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "Arial"]
+lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+lines += ['"%s"="IPAPGothic"' % f for f in gothic]
+lines += ['"Times New Roman"="Liberation Serif"', ""]
+open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
+PY
+  WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+  WINEPREFIX=$prefix "$WINESERVER" -w
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY; XVFB_PID holds its process.
+start_xvfb() {
+  local n=${1:-91}
+  while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=:$n
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+}

@@ -1,0 +1,25 @@
+// Paths, the Windows directory and INI entries.
+#pragma once
+
+#include <string>
+
+namespace kesomaru {
+
+// The path itself when its last byte (code page 932 form) is a backslash, else with one appended.
+std::wstring WithBackslash(const std::wstring& path);
+
+// The Windows directory as the system reports it.
+std::wstring WindowsDir();
+
+// The directory of the running program, as the system gives it (no trailing backslash but at a drive root).
+std::wstring ProgramDir();
+std::wstring CurrentDir();
+
+// write = 0: reads file/section/key (up to 255 bytes; missing gives ""); otherwise writes value.
+std::wstring ProfileString(int write, const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                           const std::wstring& value = {});
+
+// An entry of System.ini, or "unknown" when it is empty or missing.
+std::wstring SystemIniValue(const std::wstring& section, const std::wstring& key);
+
+}  // namespace kesomaru

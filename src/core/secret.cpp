@@ -1,0 +1,64 @@
+#include "core/secret.h"
+
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <vector>
+
+namespace kesomaru {
+
+namespace {
+
+const std::wstring kMarker = L"dpapi:";
+
+bool FromHex(const std::wstring& hex, std::vector<BYTE>& bytes) {
+    if (hex.empty() || hex.size() % 2) return false;
+    auto nibble = [](wchar_t c) -> int {
+        if (c >= L'0' && c <= L'9') return c - L'0';
+        if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+        if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+        return -1;
+    };
+    bytes.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes.push_back(static_cast<BYTE>(hi * 16 + lo));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::wstring ProtectText(const std::wstring& plain) {
+    if (plain.empty()) return {};
+    DATA_BLOB in{static_cast<DWORD>(plain.size() * sizeof(wchar_t)),
+                 reinterpret_cast<BYTE*>(const_cast<wchar_t*>(plain.data()))};
+    DATA_BLOB out{};
+    if (!CryptProtectData(&in, L"Kesomaru", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return {};  // never fall back to storing it in the clear
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text = kMarker;
+    for (DWORD i = 0; i < out.cbData; ++i) {
+        text += digits[out.pbData[i] >> 4];
+        text += digits[out.pbData[i] & 15];
+    }
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    return text;
+}
+
+std::wstring UnprotectText(const std::wstring& stored) {
+    std::vector<BYTE> bytes;
+    if (stored.compare(0, kMarker.size(), kMarker) != 0 || !FromHex(stored.substr(kMarker.size()), bytes))
+        return stored;
+    DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return {};
+    std::wstring plain(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    return plain;
+}
+
+}  // namespace kesomaru

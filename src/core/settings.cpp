@@ -1,0 +1,236 @@
+#include "core/settings.h"
+
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/secret.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "host/host.h"
+
+#include <functional>
+#include <vector>
+
+namespace kesomaru {
+
+namespace {
+
+class RegKey {
+public:
+    RegKey() = default;
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    ~RegKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    HKEY* put() { return &key_; }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+enum class Form { Text, Number, StrictNumber };
+
+// One stored value: where it lives, how it is read back, and its state item.
+struct Item {
+    const wchar_t* section;
+    std::wstring name;
+    Form form;
+    std::function<std::wstring()> get;           // empty: never written
+    std::function<bool(const std::wstring&)> set;  // empty: never read
+};
+
+template <typename T>
+bool SetNumber(T& target, const std::wstring& text, Form form) {
+    double v = 0;
+    if (form == Form::StrictNumber) {
+        if (!WholeNumber(text, v)) return false;
+    } else if (!LeadingNumber(text, v)) {
+        v = 0;
+    }
+    return RoundToInteger(v, target);
+}
+
+template <typename T>
+Item NumberItem(const wchar_t* section, std::wstring name, T& target, Form form = Form::Number) {
+    return {section, std::move(name), form, [&target] { return std::to_wstring(target); },
+            [&target, form](const std::wstring& text) { return SetNumber(target, text, form); }};
+}
+
+Item TextItem(const wchar_t* section, std::wstring name, std::wstring& target) {
+    return {section, std::move(name), Form::Text, [&target] { return target; },
+            [&target](const std::wstring& text) {
+                target = text;
+                return true;
+            }};
+}
+
+std::wstring TwoDigits(int n) {
+    wchar_t buf[8];
+    swprintf(buf, 8, L"%02d", n);
+    return buf;
+}
+
+// The character window's place in twips, when it is known.
+void CharacterPlace(std::int32_t& top, std::int32_t& left) {
+    top = CharaTop;
+    left = CharaLeft;
+    RECT r;
+    if (SettingsPlaceWindow && GetWindowRect(SettingsPlaceWindow, &r)) {
+        top = r.top * TwipsPerPixel;
+        left = r.left * TwipsPerPixel;
+    }
+}
+
+// Every stored value but Version, in the stored order.
+std::vector<Item> StoredItems() {
+    std::vector<Item> items;
+    const wchar_t* root = L"";
+    items.push_back({root, L"CharaNo", Form::Number, [] { return std::to_wstring(CharaNo); },
+                     [](const std::wstring& t) { return SetNumber(CharaNo, t, Form::Number); }});
+    items.push_back({root, L"CharaTop", Form::Number,
+                     [] {
+                         std::int32_t top, left;
+                         CharacterPlace(top, left);
+                         return std::to_wstring(top);
+                     },
+                     [](const std::wstring& t) { return SetNumber(CharaTop, t, Form::Number); }});
+    items.push_back({root, L"CharaLeft", Form::Number,
+                     [] {
+                         std::int32_t top, left;
+                         CharacterPlace(top, left);
+                         return std::to_wstring(left);
+                     },
+                     [](const std::wstring& t) { return SetNumber(CharaLeft, t, Form::Number); }});
+    // The password never reaches the registry in the clear.
+    items.push_back({root, L"LockPassWord", Form::Text, [] { return ProtectText(LockPassWord); },
+                     [](const std::wstring& t) {
+                         LockPassWord = UnprotectText(t);
+                         return true;
+                     }});
+    items.push_back({root, L"AppPath", Form::Text, [] { return ProgramDir(); }, nullptr});
+
+    const wchar_t* control = L"Control";
+    items.push_back(NumberItem(control, L"JunbiWindow", JunbiWindow));
+    items.push_back(NumberItem(control, L"ShowinTaskbar", ShowinTaskbar));
+    items.push_back(NumberItem(control, L"ScreenSaver", ScreenSaver));
+    items.push_back(NumberItem(control, L"AutoRerunTime", AutoRerunTime));
+    items.push_back(NumberItem(control, L"FukidashiWidht", FukidashiWidht));
+    items.push_back(NumberItem(control, L"FukidashiType", FukidashiType));
+    Item opening = NumberItem(control, L"OpeningTitle", OpeningTitle);
+    opening.get = nullptr;  // set by hand only
+    items.push_back(opening);
+    items.push_back(NumberItem(control, L"RandomMessage", RandomMessage));
+    items.push_back(TextItem(control, L"RandomMsgTime", RandomMsgTime));
+    items.push_back(TextItem(control, L"InfoFreeDisk", InfoFreeDisk));
+    items.push_back(NumberItem(control, L"InfoFreeSize", InfoFreeSize));
+
+    const wchar_t* profile = L"Profile";
+    for (int n = 1; n <= kMemberCount; ++n) {
+        const std::wstring p = L"Profile" + std::to_wstring(n);
+        MemberProfile& m = Members[n];
+        items.push_back(NumberItem(profile, p + L"SpeedMove", m.SpeedMove));
+        items.push_back(NumberItem(profile, p + L"SpeedSecnd", m.SpeedSecnd));
+        items.push_back(TextItem(profile, p + L"Message", m.Message));
+        items.push_back(TextItem(profile, p + L"Soundfile", m.Soundfile));
+        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));
+    }
+    items.push_back(TextItem(profile, L"ProfileNewIcons0", ProfileNewIcons[0]));
+    items.push_back(TextItem(profile, L"ProfileNewIcons1", ProfileNewIcons[1]));
+    items.push_back(TextItem(profile, L"Profile6CharaName", Members[6].Name));
+
+    const wchar_t* launcher = L"Launcher";
+    for (int nn = 1; nn <= kLauncherCount; ++nn) {
+        const std::wstring p = L"Launcher" + TwoDigits(nn);
+        items.push_back(TextItem(launcher, p + L"App", Launchers[nn].App));
+        items.push_back(TextItem(launcher, p + L"Dir", Launchers[nn].Dir));
+        items.push_back(TextItem(launcher, p + L"Icon", Launchers[nn].Icon));
+    }
+    items.push_back(NumberItem(launcher, L"LauncherWidth", LauncherWidth, Form::StrictNumber));
+    items.push_back(NumberItem(launcher, L"LauncherSize", LauncherSize, Form::StrictNumber));
+
+    const wchar_t* alarm = L"Alarm";
+    for (int nn = 1; nn <= kAlarmCount; ++nn) {
+        const std::wstring p = L"Alarm" + TwoDigits(nn);
+        AlarmEntry& a = Alarms[nn];
+        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));
+        items.push_back(TextItem(alarm, p + L"Message", a.Message));
+        items.push_back(TextItem(alarm, p + L"Soundfile", a.Soundfile));
+        items.push_back(NumberItem(alarm, p + L"SoundCheck", a.SoundCheck));
+        items.push_back(NumberItem(alarm, p + L"TimerSetType", a.TimerSetType));
+    }
+
+    const wchar_t* menu = L"Menu";
+    items.push_back(NumberItem(menu, L"StopCheck", StopCheck, Form::StrictNumber));
+    items.push_back(NumberItem(menu, L"TopWindowCheck", TopWindowCheck, Form::StrictNumber));
+    items.push_back(NumberItem(menu, L"AutoChaingChara", AutoChaingChara, Form::StrictNumber));
+
+    const wchar_t* browse = L"Browse";
+    items.push_back(TextItem(browse, L"AppExeDir", AppExeDir));
+    items.push_back(TextItem(browse, L"WavSoundDir", WavSoundDir));
+    items.push_back(TextItem(browse, L"IconfileDir", IconfileDir));
+    items.push_back(TextItem(browse, L"WallPaperDir", WallPaperDir));
+    items.push_back(TextItem(browse, L"AnimeIcoDir", AnimeIcoDir));
+    return items;
+}
+
+}  // namespace
+
+void WriteSetting(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
+    RegKey key;
+    const std::wstring path = kSettingsKey + section;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    // Stored through the wide API so that Japanese text reads back the same whatever the
+    // system's display language is.
+    RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) {
+    RegKey key;
+    const std::wstring path = kSettingsKey + section;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return {};
+    // Any length: ask for the size first and retry when the value grew in between.
+    std::vector<wchar_t> buf(256);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD size = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
+        const LONG rc = RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr,
+                                         reinterpret_cast<BYTE*>(buf.data()), &size);
+        if (rc == ERROR_MORE_DATA) {
+            buf.resize(size / sizeof(wchar_t) + 2);
+            continue;
+        }
+        if (rc != ERROR_SUCCESS) return {};
+        std::wstring text(buf.data(), size / sizeof(wchar_t));
+        return TrimSpaces(CutAtNul(text));
+    }
+    return {};
+}
+
+void SaveSettings() {
+    WriteSetting(L"", L"Version", kVersionText);
+    for (const Item& item : StoredItems())
+        if (item.get) WriteSetting(item.section, item.name, item.get());
+}
+
+LoadOutcome LoadSettings() {
+    HWND owner = SettingsPlaceWindow;
+    if (ReadSetting(L"", L"Version").empty()) {
+        SaveSettings();
+        host().ShowHelpContents(owner, HelpFilePath);
+        return LoadOutcome::FirstStart;
+    }
+    for (const Item& item : StoredItems()) {
+        if (!item.set) continue;
+        if (!item.set(ReadSetting(item.section, item.name))) {
+            SaveSettings();
+            host().ShowHelpContents(owner, HelpFilePath);
+            return LoadOutcome::Repaired;
+        }
+    }
+    return LoadOutcome::Loaded;
+}
+
+}  // namespace kesomaru

@@ -1,0 +1,95 @@
+#include "host/real_host.h"
+
+#include "dialogs/help_viewer.h"
+
+#include <mmsystem.h>
+
+#include <vector>
+
+namespace kesomaru {
+
+LocalTime RealHost::Now() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    LocalTime t;
+    t.year = st.wYear; t.month = st.wMonth; t.day = st.wDay;
+    t.hour = st.wHour; t.minute = st.wMinute; t.second = st.wSecond; t.millisecond = st.wMilliseconds;
+    t.dayOfWeek = st.wDayOfWeek;
+    return t;
+}
+
+double RealHost::MonotonicSeconds() { return GetTickCount64() / 1000.0; }
+
+void RealHost::Randomize() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    random_.seed(static_cast<unsigned>(counter.QuadPart ^ (counter.QuadPart >> 32) ^ GetTickCount64()));
+}
+
+double RealHost::Rnd() { return std::generate_canonical<double, 32>(random_); }
+
+int RealHost::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
+    return ::MessageBoxW(owner, text.c_str(), title.c_str(), flags);
+}
+
+bool RealHost::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+bool RealHost::PlayWave(const std::wstring& path) {
+    return sndPlaySoundW(path.c_str(), SND_ASYNC | SND_NODEFAULT) != FALSE;
+}
+
+void RealHost::Beep() { MessageBeep(MB_OK); }
+
+bool RealHost::EndWindows(UINT flags) {
+    // Ending Windows needs the shutdown privilege on NT.
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+        TOKEN_PRIVILEGES tp{};
+        if (LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid)) {
+            tp.PrivilegeCount = 1;
+            tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+            AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr);
+        }
+        CloseHandle(token);
+    }
+    return ExitWindowsEx(flags, 0) != FALSE;
+}
+
+void RealHost::ShowHelpContents(HWND owner, const std::wstring& helpFile) { OpenHelpViewer(owner, helpFile, 0); }
+
+void RealHost::ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) {
+    OpenHelpViewer(owner, helpFile, context);
+}
+
+POINT RealHost::CursorPos() {
+    POINT p{};
+    GetCursorPos(&p);
+    return p;
+}
+
+bool RealHost::KeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+bool RealHost::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return false;
+    freeBytes = available.QuadPart;
+    return true;
+}
+
+UINT RealHost::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
+
+}  // namespace kesomaru

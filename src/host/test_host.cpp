@@ -1,0 +1,84 @@
+#include "host/test_host.h"
+
+namespace kesomaru {
+
+TestHost::TestHost() {
+    SetNow(2026, 12, 16, 12, 0, 0);
+    SetHost(this);
+}
+
+TestHost::~TestHost() { SetHost(nullptr); }
+
+void TestHost::SetNow(int year, int month, int day, int hour, int minute, int second, int ms) {
+    now = LocalTime{year, month, day, hour, minute, second, ms, DayOfWeek(year, month, day)};
+}
+
+void TestHost::Advance(double seconds) {
+    monotonic += seconds;
+    const int ms = now.millisecond;
+    LocalTime t = FromSerial(ToSerial(LocalTime{now.year, now.month, now.day, now.hour, now.minute, now.second, 0, 0}) +
+                             seconds / 86400.0);
+    t.millisecond = ms;
+    now = t;
+}
+
+LocalTime TestHost::Now() { return now; }
+double TestHost::MonotonicSeconds() { return monotonic; }
+void TestHost::Randomize() { ++randomizeCalls; }
+
+double TestHost::Rnd() {
+    if (draws.empty()) return 0.0;
+    const double d = draws.front();
+    draws.pop_front();
+    return d;
+}
+
+int TestHost::ShowMessage(HWND, const std::wstring& text, const std::wstring& title, UINT flags) {
+    boxes.push_back({text, title, flags});
+    if (answers.empty()) return IDOK;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+bool TestHost::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
+    starts.push_back({commandLine, directory, show});
+    return startSucceeds;
+}
+
+bool TestHost::PlayWave(const std::wstring& path) {
+    auto it = playableWaves.find(path);
+    if (it == playableWaves.end() || !it->second) return false;
+    played.push_back(path);
+    return true;
+}
+
+void TestHost::Beep() { ++beeps; }
+
+bool TestHost::EndWindows(UINT flags) {
+    exits.push_back(flags);
+    return exitSucceeds;
+}
+
+void TestHost::ShowHelpContents(HWND, const std::wstring& helpFile) { helps.push_back({helpFile, 0}); }
+void TestHost::ShowHelpContext(HWND, const std::wstring& helpFile, int context) { helps.push_back({helpFile, context}); }
+POINT TestHost::CursorPos() { return cursor; }
+
+bool TestHost::KeyDown(int virtualKey) {
+    auto it = keys.find(virtualKey);
+    return it != keys.end() && it->second;
+}
+
+bool TestHost::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) {
+    auto it = diskFree.find(root);
+    if (it == diskFree.end()) return false;
+    freeBytes = it->second;
+    return true;
+}
+
+UINT TestHost::DriveType(const std::wstring& root) {
+    auto it = driveTypes.find(root);
+    return it == driveTypes.end() ? DRIVE_NO_ROOT_DIR : it->second;
+}
+
+}  // namespace kesomaru

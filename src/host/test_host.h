@@ -1,0 +1,81 @@
+// The seam's test side: a clock the test sets, scripted draws and answers, and a
+// record of everything the program tried to show, start, play or shut down.
+#pragma once
+
+#include "host/host.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kesomaru {
+
+class TestHost final : public Host {
+public:
+    struct Box {
+        std::wstring text, title;
+        UINT flags = 0;
+    };
+    struct Start {
+        std::wstring commandLine, directory;
+        int show = 0;
+    };
+    struct Help {
+        std::wstring file;
+        int context = 0;  // 0 = contents
+    };
+
+    TestHost();   // installs itself as the host
+    ~TestHost() override;  // restores the real host
+
+    // The clock: "it is 19:59:59 on 2026-12-16".
+    void SetNow(int year, int month, int day, int hour, int minute, int second, int ms = 0);
+    void Advance(double seconds);
+    LocalTime now;
+    double monotonic = 1000.0;
+
+    // Draws handed out in order; when none are queued, 0.0.
+    std::deque<double> draws;
+    int randomizeCalls = 0;
+
+    // Answers for message boxes in order; when none are queued, IDOK.
+    std::deque<int> answers;
+    std::vector<Box> boxes;
+
+    bool startSucceeds = true;
+    std::vector<Start> starts;
+
+    std::map<std::wstring, bool> playableWaves;  // path -> plays; others fail
+    std::vector<std::wstring> played;
+    int beeps = 0;
+
+    bool exitSucceeds = true;
+    std::vector<UINT> exits;
+
+    std::vector<Help> helps;
+
+    POINT cursor{0, 0};
+    std::map<int, bool> keys;
+
+    std::map<std::wstring, std::uint64_t> diskFree;  // root -> free bytes; absent = unreadable
+    std::map<std::wstring, UINT> driveTypes;          // absent = DRIVE_NO_ROOT_DIR
+
+    LocalTime Now() override;
+    double MonotonicSeconds() override;
+    void Randomize() override;
+    double Rnd() override;
+    int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
+    bool StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) override;
+    bool PlayWave(const std::wstring& path) override;
+    void Beep() override;
+    bool EndWindows(UINT flags) override;
+    void ShowHelpContents(HWND owner, const std::wstring& helpFile) override;
+    void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) override;
+    POINT CursorPos() override;
+    bool KeyDown(int virtualKey) override;
+    bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override;
+    UINT DriveType(const std::wstring& root) override;
+};
+
+}  // namespace kesomaru

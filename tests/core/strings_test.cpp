@@ -1,0 +1,131 @@
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <fstream>
+
+namespace kesomaru {
+namespace {
+
+TEST(Bytes, LengthsCountShiftJisBytes) {
+    struct Case { const wchar_t* text; int bytes; };
+    const Case cases[] = {
+        {L"", 0},
+        {L"ABC", 3},
+        {L"巡回中AB", 8},        // three Japanese characters and two ASCII letters
+        {L"ｹｿﾏﾙ", 4},           // half-width katakana take one byte each
+        {L"ｹｿﾏﾙ巡回中!", 11},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnsiLen(c.text), c.bytes) << WideToUtf8(c.text);
+}
+
+TEST(Bytes, CutsTakeBytesNotCharacters) {
+    EXPECT_EQ(AnsiLeft(L"AB巡回", 4), L"AB巡");
+    EXPECT_EQ(AnsiRight(L"AB巡回", 4), L"巡回");
+    EXPECT_EQ(AnsiRight(L"AB巡回", 5), L"B巡回");
+    EXPECT_EQ(AnsiRight(L"AB", 9), L"AB");
+    EXPECT_EQ(AnsiMid(L"AB巡回CD", 3, 4), L"巡回");
+    EXPECT_EQ(AnsiMid(L"AB巡回CD", 5), L"回CD");
+    EXPECT_EQ(AnsiLeft(L"AB", 10), L"AB");
+    EXPECT_EQ(AnsiLeft(L"AB", 0), L"");
+    EXPECT_EQ(AnsiLeft(L"AB", -1), L"");
+    EXPECT_EQ(AnsiMid(L"AB", 0, 1), L"");
+    EXPECT_EQ(AnsiMid(L"AB", 3), L"");
+    // Two full-width letters cut at 3 bytes: the first whole, the second split in half.
+    const std::wstring half = AnsiLeft(L"ＡＢ", 3);
+    ASSERT_FALSE(half.empty());
+    EXPECT_EQ(half[0], L'Ａ');
+    EXPECT_NE(half, L"ＡＢ");
+    EXPECT_EQ(AnsiLen(half.substr(0, 1)), 2);
+}
+
+TEST(Bytes, FindSearchesBytes) {
+    EXPECT_EQ(AnsiFind(L"ケソマル.ICO", L"."), 9);
+    EXPECT_EQ(AnsiFind(L"abcabc", L"c"), 3);
+    EXPECT_EQ(AnsiFind(4, L"abcabc", L"c"), 6);
+    EXPECT_EQ(AnsiFind(L"abc", L"x"), 0);
+    EXPECT_EQ(AnsiFind(20, L"abc", L"a"), 0);  // start beyond the text
+    EXPECT_EQ(AnsiFind(0, L"abc", L"a"), 0);
+    // "ソ" is 0x83 0x5C in Shift-JIS: a backslash search finds its second byte.
+    EXPECT_EQ(AnsiFind(L"ソ", L"\\"), 2);
+}
+
+TEST(Paths, WithBackslashLooksAtTheLastByte) {
+    EXPECT_EQ(WithBackslash(L"C:\\"), L"C:\\");
+    EXPECT_EQ(WithBackslash(L"C:\\WINDOWS"), L"C:\\WINDOWS\\");
+    EXPECT_EQ(WithBackslash(L""), L"\\");
+    EXPECT_EQ(WithBackslash(L"C:\\ソ"), L"C:\\ソ");  // ends in the byte 0x5C
+}
+
+TEST(Paths, CutAtNul) {
+    EXPECT_EQ(CutAtNul(L"abc"), L"abc");
+    EXPECT_EQ(CutAtNul(std::wstring(L"ab\0cd", 5)), L"ab");
+    EXPECT_EQ(CutAtNul(std::wstring(L"\0cd", 3)), L"");
+}
+
+TEST(Paths, WindowsDirAndIniEntries) {
+    const std::wstring w = WindowsDir();
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[1], L':');
+    EXPECT_NE(w.back(), L'\\');
+
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring file = std::wstring(tmp) + L"kesomaru_test.ini";
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(ProfileString(0, file, L"sec", L"key"), L"");
+    ProfileString(1, file, L"sec", L"key", L"値 value");
+    EXPECT_EQ(ProfileString(0, file, L"sec", L"key"), L"値 value");
+    ProfileString(1, file, L"sec", L"long", std::wstring(300, L'x'));
+    EXPECT_EQ(ProfileString(0, file, L"sec", L"long").size(), 255u);
+    DeleteFileW(file.c_str());
+
+    EXPECT_EQ(SystemIniValue(L"boot", L"no.such.key.here"), L"unknown");
+}
+
+TEST(Numbers, LeadingAndWholeNumbers) {
+    struct Case { const wchar_t* text; bool leading; double value; bool whole; };
+    const Case cases[] = {
+        {L"12", true, 12, true},
+        {L"-1", true, -1, true},
+        {L"2.5", true, 2.5, true},
+        {L"  7 ", true, 7, true},
+        {L"10abc", true, 10, false},
+        {L"abc", false, 0, false},
+        {L"", false, 0, false},
+        {L"1e3", true, 1000, true},
+        {L".5", true, 0.5, true},
+        {L"-", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(LeadingNumber(c.text, v), c.leading) << WideToUtf8(c.text);
+        if (c.leading) {
+            EXPECT_DOUBLE_EQ(v, c.value) << WideToUtf8(c.text);
+        }
+        EXPECT_EQ(WholeNumber(c.text, v), c.whole) << WideToUtf8(c.text);
+    }
+}
+
+TEST(Numbers, RoundingIsHalfToEvenWithRangeChecks) {
+    struct Case { double in; double out; };
+    const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {0.5, 0}, {1.5, 2}};
+    for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+
+    std::int16_t s = 0;
+    EXPECT_TRUE(RoundToInteger(32767.4, s));
+    EXPECT_EQ(s, 32767);
+    EXPECT_FALSE(RoundToInteger(32767.5, s));
+    EXPECT_FALSE(RoundToInteger(-32769.0, s));
+    std::int32_t l = 0;
+    EXPECT_TRUE(RoundToInteger(40000.0, l));
+    EXPECT_EQ(l, 40000);
+}
+
+}  // namespace
+}  // namespace kesomaru
