@@ -1,0 +1,21 @@
+// TovuriZ: a hidden borderless window with a white background and one stretched
+// picture. Stay-in-place remembers the character's place in it; the zoom effects
+// show the member's picture in it.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace kesomaru {
+
+class TovuriZ : public ui::Form {
+public:
+    TovuriZ();
+    ui::Image TOVURIZ_IMG;
+};
+
+TovuriZ& AuxiliaryWindow();  // loaded when first used
+bool AuxiliaryWindowLoaded();
+void UnloadAuxiliaryWindow();
+
+}  // namespace kesomaru

@@ -1,0 +1,84 @@
+#include "character/character_window.h"
+
+#include "character/walk.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "ui/screen.h"
+
+#include <memory>
+
+namespace kesomaru {
+
+namespace {
+constexpr int kDummyButtonId = 100;
+std::unique_ptr<TovuriC> g_character;
+}  // namespace
+
+TovuriC::TovuriC()
+    : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}),
+      Image1(*this),
+      Timer1(*this, 100, false, [] { WalkTick(); }),
+      Timer2(*this, 1000, true, [] { ClockTick(); }),
+      crimg0_(*this),
+      crimg1_(*this) {
+    SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));  // the badge
+    crimg0_.Move(0, 0, 480, 480);
+    crimg1_.Move(0, 0, 480, 480);
+}
+
+void TovuriC::CaptureBackground(int w, int h) { CaptureBackgroundAt(hwnd(), w, h); }
+
+void TovuriC::CaptureBackgroundAt(HWND place, int w, int h) {
+    // Read the screen itself at the window's place: what a window's device context
+    // shows there on every Windows version, without depending on the window's own pixels.
+    RECT r{};
+    if (!place || !GetWindowRect(place, &r)) return;
+    Picture3.CopyFromScreen(r.left, r.top, w, h);
+}
+
+void TovuriC::OnLoad() {
+    // Picture3 is 1935 x 615 twips.
+    Picture3.Resize(ui::ToPixels(1935), ui::ToPixels(615));
+    b_dummy = CreateChild(L"BUTTON", L"", BS_PUSHBUTTON, 0, 1000, 100, 100, kDummyButtonId);
+    SetDefaultButton(b_dummy);
+    SetCancelButton(b_dummy);
+    StartUp(*this);
+}
+
+void TovuriC::OnQueryUnload() { CloseDown(*this); }
+
+void TovuriC::OnUnload() { PostQuitMessage(exitCode); }
+
+void TovuriC::OnResize() {}
+
+void TovuriC::OnCommand(int id, int code, HWND) {
+    if (id == kDummyButtonId && code == BN_CLICKED && onDummyButton) onDummyButton();
+}
+
+void TovuriC::OnMouseDown(int button, int shift, double x, double y) {
+    if (onMouseDown) onMouseDown(button, shift, x, y);
+}
+
+void TovuriC::OnDoubleClick(double x, double y) {
+    if (onDoubleClick) onDoubleClick(x, y);
+}
+
+bool TovuriC::OnKeyDown(int vk, int shift) { return onKeyDown && onKeyDown(vk, shift); }
+
+LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (onMessage) {
+        bool handled = false;
+        const LRESULT r = onMessage(msg, wp, lp, handled);
+        if (handled) return r;
+    }
+    return ui::Form::HandleMessage(msg, wp, lp);
+}
+
+TovuriC& CharacterWindow() {
+    if (!g_character) g_character = std::make_unique<TovuriC>();
+    return *g_character;
+}
+
+void DestroyCharacterWindow() { g_character.reset(); }
+
+}  // namespace kesomaru

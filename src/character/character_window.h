@@ -1,0 +1,63 @@
+// The character window TovuriC: a borderless window one icon cell square that shows
+// the captured background (Image1) with the member's two frames over it (CRIMG(0),
+// CRIMG(1)). Its load event runs the program's start-up; closing it ends the program.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/surface.h"
+#include "ui/timer.h"
+
+#include <functional>
+
+namespace kesomaru {
+
+class TovuriC : public ui::Form {
+public:
+    TovuriC();
+
+    ui::Image& CRIMG(int i) { return i == 0 ? crimg0_ : crimg1_; }
+    ui::Image Image1;
+    ui::Surface Picture3;  // the invisible drawing surface the background is captured into
+    ui::Timer Timer1;      // the walk tick
+    ui::Timer Timer2;      // the clock tick
+    HWND b_dummy = nullptr;
+
+    // Copies w x h pixels of what the screen shows at this window's place into Picture3.
+    void CaptureBackground(int w = 200, int h = 200);
+    // The same for the screen at another window's place (the window may be hidden).
+    void CaptureBackgroundAt(HWND place, int w = 200, int h = 200);
+
+    // Set by start-up when the program must end at once (second instance, bad command line).
+    bool endRequested = false;
+    int exitCode = 0;
+
+    // What Enter and Escape (the dummy default button) do.
+    std::function<void()> onDummyButton;
+    // Mouse and keys of the character; filled by the pointer and keyboard handling.
+    std::function<void(int button, int shift, double x, double y)> onMouseDown;
+    std::function<void(double x, double y)> onDoubleClick;
+    std::function<bool(int vk, int shift)> onKeyDown;
+    std::function<LRESULT(UINT, WPARAM, LPARAM, bool&)> onMessage;
+
+protected:
+    void OnLoad() override;
+    void OnQueryUnload() override;
+    void OnUnload() override;
+    void OnResize() override;
+    void OnCommand(int id, int code, HWND control) override;
+    void OnMouseDown(int button, int shift, double x, double y) override;
+    void OnDoubleClick(double x, double y) override;
+    bool OnKeyDown(int vk, int shift) override;
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    ui::Image crimg0_;
+    ui::Image crimg1_;
+};
+
+// The one character window of the program.
+TovuriC& CharacterWindow();
+void DestroyCharacterWindow();
+
+}  // namespace kesomaru

@@ -1,0 +1,121 @@
+#include "character/walk.h"
+
+#include "character/auxiliary_window.h"
+#include "character/character_window.h"
+#include "character/members.h"
+#include "core/state.h"
+#include "host/host.h"
+#include "talk/balloon.h"
+#include "ui/screen.h"
+
+#include <cmath>
+
+namespace kesomaru {
+
+namespace {
+
+void LetEventsRun(int times) {
+    for (int i = 0; i < times; ++i) ui::DoEvents();
+}
+
+// Puts the window's own area of the fresh screen copy back to the background the
+// window already shows, so the member's icon never ends up in its own background.
+void RestoreOwnArea(TovuriC& c) {
+    const ui::Picture& back = c.Image1.picture();
+    if (!back) return;
+    const int w = ui::ToPixels(c.ScaleWidth()), h = ui::ToPixels(c.ScaleHeight());
+    ui::Region clip(CreateRectRgn(0, 0, w, h));
+    SelectClipRgn(c.Picture3.dc(), clip.get());
+    back->Draw(c.Picture3.dc(), ui::ToPixels(c.Image1.left()), ui::ToPixels(c.Image1.top()));
+    SelectClipRgn(c.Picture3.dc(), nullptr);
+}
+
+}  // namespace
+
+bool StayInPlace() { return StopCheck != 0; }
+
+void FrameFlip(std::int16_t& flag) {
+    TovuriC& c = CharacterWindow();
+    if (flag == 1) {
+        flag = 0;
+        c.CRIMG(0).SetTop(0);
+        c.CRIMG(1).SetTop(1000);
+    } else {
+        flag = 1;
+        c.CRIMG(1).SetTop(0);
+        c.CRIMG(0).SetTop(1000);
+    }
+}
+
+std::int16_t SnappedStep(std::int16_t step) {
+    switch (step) {
+    case 100: case 400: case 700: case 1000: return static_cast<std::int16_t>(step + 5);
+    case 200: case 500: case 800: return static_cast<std::int16_t>(step - 5);
+    default: return step;
+    }
+}
+
+std::int16_t RandomRowTop() {
+    host().Randomize();
+    const double limit = ui::ScreenHeight() - 1200;
+    // A screen too low for any row would never end the draw: take the first row.
+    if (limit < 0) return 0;
+    for (;;) {
+        const int r = static_cast<int>(RowCount * host().Rnd()) + 1;
+        const double top = static_cast<double>(r - 1) * IconSize;
+        if (top <= limit) return static_cast<std::int16_t>(top);
+    }
+}
+
+void WalkTick() {
+    LetEventsRun(1);
+    if (TalkMode == 1) {
+        TalkingTick();
+        return;
+    }
+    if (StayInPlace()) {
+        StandTick();
+        return;
+    }
+    TovuriC& c = CharacterWindow();
+    ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
+    showing.SetLeft(-700);
+    c.CaptureBackground();
+    RestoreOwnArea(c);
+    c.Image1.SetPicture(c.Picture3.Image());
+    c.Image1.SetLeft(-WalkStep);
+    WalkStep = SnappedStep(WalkStep);
+    c.SetLeft(c.Left() + WalkStep);
+    showing.SetLeft(0);
+    if (c.Left() > ui::ScreenWidth()) {
+        c.Move(-c.Width(), RandomRowTop());
+        if (AutoChaingChara != 0) RandomMember();
+    }
+    c.CRIMG(0).SetLeft(0);
+    c.CRIMG(1).SetLeft(0);
+    FrameFlip(FramePhase[0]);
+}
+
+void StandTick() {
+    TovuriC& c = CharacterWindow();
+    const double now = host().SecondsSinceMidnight();
+    if (now > TickStamp + 1) {
+        TickStamp = static_cast<std::int32_t>(std::lround(now));
+        TovuriZ& z = AuxiliaryWindow();
+        z.Move(c.Left(), c.Top(), c.Width(), c.Height());
+        c.SetLeft(-IconSize);
+        LetEventsRun(4);
+        c.Image1.SetLeft(0);
+        c.CRIMG(0).SetLeft(-700);
+        c.CRIMG(1).SetLeft(-700);
+        c.CaptureBackgroundAt(z.hwnd());
+        c.Image1.SetPicture(c.Picture3.Image());
+        c.CRIMG(0).SetLeft(0);
+        c.CRIMG(1).SetLeft(0);
+        LetEventsRun(4);
+    }
+    if (AuxiliaryWindowLoaded()) c.SetLeft(AuxiliaryWindow().Left());
+    FrameFlip(FramePhase[1]);
+}
+
+}  // namespace kesomaru

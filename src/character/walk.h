@@ -1,0 +1,20 @@
+// The walk cycle: the walk tick with its three modes (talking, stay-in-place,
+// walking), the stay-in-place tick, the random row and the frame flip.
+#pragma once
+
+#include <cstdint>
+
+namespace kesomaru {
+
+void WalkTick();
+void StandTick();
+// The top (twips) of a random cell row that leaves at least 1200 twips below it.
+std::int16_t RandomRowTop();
+// Shows the other frame; flag is FramePhase(0) (walking, talking) or FramePhase(1).
+void FrameFlip(std::int16_t& flag);
+// The walk step after its one-time snap to whole pixels.
+std::int16_t SnappedStep(std::int16_t step);
+// Stay-in-place mode is on (the check mark of MNU_CHARASTOP).
+bool StayInPlace();
+
+}  // namespace kesomaru

@@ -1,0 +1,260 @@
+#include "core/startup.h"
+
+#include "character/character_window.h"
+#include "character/auxiliary_window.h"
+#include "character/image_store.h"
+#include "character/members.h"
+#include "character/tray_icon.h"
+#include "character/walk.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "dialogs/help_viewer.h"
+#include "sysinfo/disk_watch.h"
+#include "ui/screen.h"
+
+#include <cmath>
+#include <cwctype>
+#include <vector>
+
+namespace kesomaru {
+
+namespace {
+
+bool g_makerWord = false;
+
+// The program's single-instance marker lives as long as the process.
+HANDLE g_instanceMutex = nullptr;
+
+bool AnotherInstanceRunning() {
+    g_instanceMutex = CreateMutexW(nullptr, FALSE, L"mizel.Kesomaru.Patrol");
+    return g_instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::wstring QueryVersionString(const std::vector<BYTE>& data, const wchar_t* lang, const wchar_t* name) {
+    std::wstring path = std::wstring(L"\\StringFileInfo\\") + lang + L"\\" + name;
+    wchar_t* value = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &len) || !value) return {};
+    return CutAtNul(std::wstring(value, len));
+}
+
+bool FileModified(const std::wstring& path, LocalTime& t) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    FILETIME local;
+    SYSTEMTIME st;
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st)) return false;
+    t = LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, 0, st.wDayOfWeek};
+    return true;
+}
+
+std::wstring ProgramPath() {
+    wchar_t buf[MAX_PATH * 2];
+    const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH * 2);
+    return std::wstring(buf, n);
+}
+
+// "hh:mm" as seconds of the day; false when it is not a valid time.
+bool ParseTimeHM(const std::wstring& text, int& seconds) {
+    const std::wstring t = TrimSpaces(text);
+    const size_t colon = t.find(L':');
+    if (colon == std::wstring::npos || colon == 0 || colon > 2 || t.size() - colon - 1 < 1 || t.size() - colon - 1 > 2)
+        return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != colon && !std::iswdigit(t[i])) return false;
+    const int h = std::stoi(t.substr(0, colon)), m = std::stoi(t.substr(colon + 1));
+    if (h > 23 || m > 59) return false;
+    seconds = h * 3600 + m * 60;
+    return true;
+}
+
+}  // namespace
+
+CommandLineKind ClassifyCommandLine(const std::wstring& arguments) {
+    const std::wstring t = TrimSpaces(arguments);
+    if (t.empty()) return CommandLineKind::Empty;
+    if (t == L"mizel") return CommandLineKind::MakerWord;
+    return CommandLineKind::Invalid;
+}
+
+std::wstring ProcessArguments() {
+    const wchar_t* p = GetCommandLineW();
+    if (!p) return {};
+    // Skip the program's own name, quoted or not.
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t') ++p;
+    }
+    while (*p == L' ' || *p == L'\t') ++p;
+    return p;
+}
+
+VersionBlock ReadVersionBlock(const std::wstring& exePath) {
+    VersionBlock v;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exePath.c_str(), &ignored);
+    if (size == 0) return v;
+    std::vector<BYTE> data(size);
+    if (!GetFileVersionInfoW(exePath.c_str(), 0, size, data.data())) return v;
+    struct LangCp {
+        WORD lang, cp;
+    }* trans = nullptr;
+    UINT len = 0;
+    wchar_t lang[16] = L"041104B0";
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&trans), &len) && trans &&
+        len >= sizeof(LangCp))
+        swprintf(lang, 16, L"%04X%04X", trans->lang, trans->cp);
+    v.comments = QueryVersionString(data, lang, L"Comments");
+    v.fileDescription = QueryVersionString(data, lang, L"FileDescription");
+    v.companyName = QueryVersionString(data, lang, L"CompanyName");
+    v.legalTrademarks = QueryVersionString(data, lang, L"LegalTrademarks");
+    v.productName = QueryVersionString(data, lang, L"ProductName");
+    v.legalCopyright = QueryVersionString(data, lang, L"LegalCopyright");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) && fixed) {
+        v.major = HIWORD(fixed->dwFileVersionMS);
+        v.minor = LOWORD(fixed->dwFileVersionMS);
+        v.revision = HIWORD(fixed->dwFileVersionLS);
+    }
+    return v;
+}
+
+std::wstring MakerWordText(const VersionBlock& v, const LocalTime& d) {
+    wchar_t date[32];
+    swprintf(date, 32, L"%04d/%02d/%02d %02d:%02d", d.year, d.month, d.day, d.hour, d.minute);
+    const std::wstring version =
+        std::to_wstring(v.major) + L"." + std::to_wstring(v.minor) + L"." + std::to_wstring(v.revision);
+    return L"コメント　　　　：　" + v.comments +                // comments
+           L"\rﾌｧｨﾙの説明　：　" + v.fileDescription +          // file description
+           L"\r会　社　名　　：　" + v.companyName +            // company
+           L"\r商　　　標　　 ：　" + v.legalTrademarks +       // trademarks
+           L"\r製　品　名　　：　" + v.productName +            // product
+           L"\r著　作　権　　：　" + v.legalCopyright +         // copyright
+           L"\rﾊﾞｰｼﾞｮﾝ番号 ：　" + version +                   // version
+           L"\r\r" + date + L" 版だよ！";
+}
+
+void ArmAlarms(double secondsOfDay) {
+    for (AlarmEntry& a : Alarms) {
+        int due = 0;
+        // The alarm's whole minute counts: "10:00" is still due at 10:00:59.
+        a.Armed = ParseTimeHM(a.TimeHM, due) && std::floor(secondsOfDay) <= due + 59 ? 1 : 0;
+    }
+}
+
+bool StartedWithMakerWord() { return g_makerWord; }
+
+void StartUp(TovuriC& c) {
+    // 1. One patrol at a time.
+    if (AnotherInstanceRunning()) {
+        host().ShowMessage(nullptr, L"既にパトロール中です！", kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        c.endRequested = true;
+        return;
+    }
+    // 2. The command line.
+    const std::wstring args = StartArguments;
+    switch (ClassifyCommandLine(args)) {
+    case CommandLineKind::Empty:
+        break;
+    case CommandLineKind::MakerWord: {
+        const std::wstring exe = WithBackslash(ProgramDir()) + L"TOVURI95.EXE";
+        LocalTime date;
+        FileModified(exe, date);
+        host().ShowMessage(nullptr, MakerWordText(ReadVersionBlock(ProgramPath()), date), kMakerWordTitle,
+                           MB_OK | MB_ICONINFORMATION);
+        g_makerWord = true;
+        break;
+    }
+    case CommandLineKind::Invalid:
+        host().ShowMessage(nullptr, args + L"\r\rコマンドラインが不正です。", kMakerWordTitle, MB_OK | MB_ICONSTOP);
+        c.endRequested = true;
+        return;
+    }
+    // 3. and 4. Measure the screen and the icon cell.
+    TwipsPerPixel = ui::TwipsPerPixelX();
+    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(32)));
+    // 5. Off the screen while the rest of start-up runs.
+    c.Move(-IconSize, -IconSize, 1, 1);
+    // 6.
+    InitProgram(c);
+    // 7.
+    c.Hide();
+    c.Move(c.Left(), c.Top(), IconSize, IconSize);
+    // 8. The first place.
+    if (StayInPlace()) {
+        const double screenW = ui::ScreenWidth(), screenH = ui::ScreenHeight();
+        if (CharaTop > screenH - 1200) CharaTop = static_cast<std::int32_t>(screenH - 1200);
+        if (CharaLeft > screenW - IconSize) CharaLeft = static_cast<std::int32_t>(screenW - IconSize);
+        if (CharaLeft < 0) CharaLeft = 0;
+        c.Move(CharaLeft, CharaTop);
+        c.Image1.SetLeft(0);
+        c.CaptureBackground();
+        c.Image1.SetPicture(c.Picture3.Image());
+    } else {
+        c.Move(-c.Width(), RandomRowTop());
+        c.Image1.SetLeft(-c.Width());
+    }
+    // 9. Frame 1 in view, frame 2 below the window.
+    c.CRIMG(0).Move(0, 0);
+    c.CRIMG(1).Move(0, 1000);
+    // 10.
+    c.Timer1.SetEnabled(true);
+    c.Show();
+}
+
+void InitProgram(TovuriC& c) {
+    c.SetCaption(L"ｹｿﾏﾙ 巡回中!");
+    StartDir = CurrentDir();
+    StartDrive = AnsiLeft(StartDir, 2);
+    const std::wstring appDir = WithBackslash(ProgramDir());
+    WriteStartValues(WindowsDir(), StartDir, appDir);
+    FillImageStore();
+    AnimeIcoDir = CurrentDir();
+    AppDir = appDir;
+    HelpFilePath = AppDir + L"TOVURI95.HLP";
+    SettingsPlaceWindow = c.hwnd();
+    LoadSettings();
+    RepairAfterLoad(CurrentDir(), AppDir);
+    LoadNewMemberIcons();
+    // The preparation dialog's load sets the walk speed of the current member through its
+    // sliders, and its unload leaves it closed.
+    JunbiWindow = 0;
+    DialogOpen = 0;
+    ApplyMemberSpeed();
+    SetImagePair(2 * CharaNo);
+    WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
+    if (TopWindowCheck != 0) {
+        c.Move(c.Left(), c.Top(), IconSize, IconSize);
+        SetWindowPos(c.hwnd(), HWND_TOPMOST, ui::ToPixels(c.Left()), ui::ToPixels(c.Top()), ui::ToPixels(IconSize),
+                     ui::ToPixels(IconSize), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    ArmAlarms(host().SecondsSinceMidnight());
+    TodayYmd = host().TodayYmd();
+    // SPLASH-PENDING
+    TrayIcon(1);
+}
+
+void ClockTick() {
+    // The idle check of the screen-saver proxy, the alarms and the chatter join here
+    // as they are built; the disk check runs once a minute while the watch is on.
+    if (InfoFreeSize > 0) DiskSpaceCheck();
+}
+
+void ShowHelpContents() {
+    host().ShowHelpContents(CharacterWindow().hwnd(), HelpFilePath);
+}
+
+void CloseDown(TovuriC& c) {
+    // ABOUT-SPLASH-PENDING
+    CloseHelpViewer();
+    UnloadAuxiliaryWindow();
+    TrayIcon(2);
+    (void)c;
+}
+
+}  // namespace kesomaru

@@ -1,0 +1,47 @@
+// Start-up of the program (the character window's load event), the one-second clock
+// tick, the help contents and the close-down.
+#pragma once
+
+#include "host/host.h"
+
+#include <string>
+
+namespace kesomaru {
+
+class TovuriC;
+
+// The command line start-up examines; the entry point fills it from the process.
+inline std::wstring StartArguments;
+
+// The load event of the character window. Sets endRequested on the window when the
+// program must end at once.
+void StartUp(TovuriC& c);
+void InitProgram(TovuriC& c);
+void ClockTick();
+void ShowHelpContents();
+// The query-unload of the character window: farewell, the other windows, the tray icon.
+void CloseDown(TovuriC& c);
+
+// What start-up makes of the command line.
+enum class CommandLineKind { Empty, MakerWord, Invalid };
+CommandLineKind ClassifyCommandLine(const std::wstring& arguments);
+// The arguments of this process's command line (the program's own name removed).
+std::wstring ProcessArguments();
+
+// The text of the maker's word box: the seven lines of the version block, then the
+// date of the program file.
+struct VersionBlock {
+    std::wstring comments, fileDescription, companyName, legalTrademarks, productName, legalCopyright;
+    int major = 0, minor = 0, revision = 0;
+};
+VersionBlock ReadVersionBlock(const std::wstring& exePath);
+std::wstring MakerWordText(const VersionBlock& v, const LocalTime& fileDate);
+inline const wchar_t* const kMakerWordTitle = L"Kesomaru for Windows95  Version 1.2";
+
+// Arms each alarm whose time (with ":59" appended) is not yet past at secondsOfDay.
+void ArmAlarms(double secondsOfDay);
+
+// True when start-up was told the maker's word (no splash).
+bool StartedWithMakerWord();
+
+}  // namespace kesomaru

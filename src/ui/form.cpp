@@ -1,0 +1,383 @@
+#include "ui/form.h"
+
+#include "ui/controls.h"
+#include "ui/screen.h"
+#include "ui/timer.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace kesomaru::ui {
+
+namespace {
+
+const wchar_t kFormClass[] = L"KesomaruForm";
+
+int ShiftState() {
+    return ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |
+           ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+}
+
+BOOL CALLBACK DisableOther(HWND hwnd, LPARAM lp) {
+    auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lp);
+    if (hwnd != list->first && IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) {
+        EnableWindow(hwnd, FALSE);
+        list->second->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Form::Form(FormStyle style) : style_(style) {}
+
+Form::~Form() {
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        for (auto& [id, t] : timers_) KillTimer(hwnd_, id);
+        DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+}
+
+bool Form::Load() {
+    if (hwnd_) return true;
+    static ATOM atom = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &Form::WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kFormClass;
+        return RegisterClassExW(&wc);
+    }();
+    if (!atom) return false;
+    const RECT& r = pending_;
+    CreateWindowExW(style_.exStyle, kFormClass, caption_.c_str(), style_.style & ~WS_VISIBLE, r.left, r.top,
+                    r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_) return false;
+    if (icon_) {
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+    for (auto& [id, t] : timers_) t->Arm();
+    OnLoad();
+    return hwnd_ != nullptr;
+}
+
+void Form::Unload() {
+    if (!hwnd_ || unloading_) return;
+    unloading_ = true;
+    OnQueryUnload();
+    OnUnload();
+    if (hwnd_) {
+        for (auto& [id, t] : timers_) KillTimer(hwnd_, id);
+        HWND h = hwnd_;
+        DestroyWindow(h);
+        hwnd_ = nullptr;
+    }
+    unloading_ = false;
+}
+
+void Form::Show() {
+    if (!Load()) return;
+    ShowWindow(hwnd_, (style_.exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+    UpdateWindow(hwnd_);
+}
+
+void Form::Hide() {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Form::visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+void Form::ShowModal() {
+    if (!Load()) return;
+    std::vector<HWND> disabled;
+    std::pair<HWND, std::vector<HWND>*> ctx{hwnd_, &disabled};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&ctx));
+    modal_ = true;
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    MSG msg;
+    while (hwnd_ && IsWindowVisible(hwnd_)) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        Form* target = FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+        if (target && target->PreTranslate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    modal_ = false;
+    for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+}
+
+RECT Form::PixelRect() const {
+    if (hwnd_) {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        return r;
+    }
+    return pending_;
+}
+
+double Form::Left() const { return ToTwips(PixelRect().left); }
+double Form::Top() const { return ToTwips(PixelRect().top); }
+double Form::Width() const {
+    const RECT r = PixelRect();
+    return ToTwips(r.right - r.left);
+}
+double Form::Height() const {
+    const RECT r = PixelRect();
+    return ToTwips(r.bottom - r.top);
+}
+
+double Form::ScaleWidth() const {
+    if (!hwnd_) return Width();
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    return ToTwips(r.right);
+}
+
+double Form::ScaleHeight() const {
+    if (!hwnd_) return Height();
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    return ToTwips(r.bottom);
+}
+
+void Form::Move(double left, double top) { Move(left, top, Width(), Height()); }
+
+void Form::Move(double left, double top, double width, double height) {
+    const int x = ToPixels(left), y = ToPixels(top);
+    const int w = std::max(0, ToPixels(width)), h = std::max(0, ToPixels(height));
+    pending_ = RECT{x, y, x + w, y + h};
+    if (hwnd_) SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetLeft(double left) { Move(left, Top(), Width(), Height()); }
+void Form::SetTop(double top) { Move(Left(), top, Width(), Height()); }
+void Form::SetWidth(double width) { Move(Left(), Top(), width, Height()); }
+void Form::SetHeight(double height) { Move(Left(), Top(), Width(), height); }
+
+void Form::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    if (hwnd_) SetWindowTextW(hwnd_, caption.c_str());
+}
+
+std::wstring Form::Caption() const {
+    if (!hwnd_) return caption_;
+    wchar_t buf[512];
+    const int n = GetWindowTextW(hwnd_, buf, 512);
+    return std::wstring(buf, n > 0 ? n : 0);
+}
+
+void Form::SetIcon(HICON icon) {
+    icon_ = icon;
+    if (hwnd_) {
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+void Form::SetBackColor(COLORREF c) {
+    style_.backColor = c;
+    Repaint();
+}
+
+void Form::Repaint() {
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Form::PaintControls(HDC dc) const {
+    for (const Control* c : controls_) c->Paint(dc);
+}
+
+void Form::Paint(HDC dc) { PaintControls(dc); }
+
+void Form::AddControl(Control* c) { controls_.push_back(c); }
+void Form::RemoveControl(Control* c) { controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end()); }
+
+void Form::AddTimer(Timer* t) {
+    const UINT_PTR id = nextTimerId_++;
+    timers_[id] = t;
+}
+
+void Form::RemoveTimer(Timer* t) {
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->second == t) {
+            if (hwnd_) KillTimer(hwnd_, it->first);
+            timers_.erase(it);
+            return;
+        }
+    }
+}
+
+HWND Form::CreateChild(const wchar_t* cls, const std::wstring& text, DWORD style, double left, double top,
+                       double width, double height, int id, DWORD exStyle) {
+    if (!hwnd_) return nullptr;
+    HWND child = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | style, ToPixels(left), ToPixels(top),
+                                 ToPixels(width), ToPixels(height), hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return child;
+}
+
+Form* Form::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    wchar_t cls[32];
+    if (!GetClassNameW(hwnd, cls, 32) || lstrcmpW(cls, kFormClass) != 0) return nullptr;
+    return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+bool Form::PreTranslate(MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (msg.hwnd != hwnd_ && style_.keyPreview && OnKeyDown(static_cast<int>(msg.wParam), ShiftState())) return true;
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+        HWND button = msg.wParam == VK_RETURN ? defaultButton_ : cancelButton_;
+        if (msg.wParam == VK_RETURN && msg.hwnd != hwnd_) {
+            // A focused push button takes Enter itself; a multi-line text box keeps it.
+            wchar_t cls[16];
+            GetClassNameW(msg.hwnd, cls, 16);
+            const LONG_PTR style = GetWindowLongPtrW(msg.hwnd, GWL_STYLE);
+            if (lstrcmpiW(cls, L"Button") == 0 && (style & 0x0F) <= BS_DEFPUSHBUTTON) button = msg.hwnd;
+            if (lstrcmpiW(cls, L"Edit") == 0 && (style & ES_MULTILINE)) return false;
+        }
+        if (button && IsWindowEnabled(button)) {
+            SendMessageW(button, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* form = static_cast<Form*>(cs->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (form->hwnd_ == hwnd) form->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return form->Dispatch(msg, wp, lp);
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    const HWND self = hwnd_;
+    auto x = [&] { return ToTwips(GET_X_LPARAM(lp)); };
+    auto y = [&] { return ToTwips(GET_Y_LPARAM(lp)); };
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PaintScope ps(self);
+        RECT client;
+        GetClientRect(self, &client);
+        const int w = std::max<LONG>(1, client.right), h = std::max<LONG>(1, client.bottom);
+        MemoryDC mem(CreateCompatibleDC(ps.get()));
+        Bitmap bmp(CreateCompatibleBitmap(ps.get(), w, h));
+        {
+            Selection sel(mem.get(), bmp.get());
+            Brush back(CreateSolidBrush(style_.backColor));
+            FillRect(mem.get(), &client, back.get());
+            Paint(mem.get());
+            BitBlt(ps.get(), 0, 0, w, h, mem.get(), 0, 0, SRCCOPY);
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        if (wp == SIZE_MINIMIZED || wp == SIZE_MAXIMIZED) {
+            ShowWindow(self, SW_RESTORE);  // the window state always snaps back to normal
+            return 0;
+        }
+        OnResize();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE) return 0;
+        break;
+    case WM_CLOSE:
+        Unload();
+        return 0;
+    case WM_TIMER: {
+        auto it = timers_.find(wp);
+        if (it != timers_.end()) it->second->Fire();
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (OnKeyDown(static_cast<int>(wp), ShiftState())) return 0;
+        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE)) {
+            HWND button = wp == VK_RETURN ? defaultButton_ : cancelButton_;
+            if (button && IsWindowEnabled(button)) {
+                SendMessageW(button, BM_CLICK, 0, 0);
+                return 0;
+            }
+        }
+        break;
+    case WM_LBUTTONDOWN: OnMouseDown(1, ShiftState(), x(), y()); return 0;
+    case WM_RBUTTONDOWN: OnMouseDown(2, ShiftState(), x(), y()); return 0;
+    case WM_MBUTTONDOWN: OnMouseDown(4, ShiftState(), x(), y()); return 0;
+    case WM_LBUTTONUP: OnMouseUp(1, ShiftState(), x(), y()); return 0;
+    case WM_RBUTTONUP: OnMouseUp(2, ShiftState(), x(), y()); return 0;
+    case WM_MBUTTONUP: OnMouseUp(4, ShiftState(), x(), y()); return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(x(), y()); return 0;
+    case WM_MOUSEMOVE: {
+        const int buttons = ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
+        OnMouseMove(buttons, ShiftState(), x(), y());
+        return 0;
+    }
+    case WM_COMMAND:
+        OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+        return 0;
+    default:
+        break;
+    }
+    return HandleMessage(msg, wp, lp);
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
+
+void CenterForm(Form& form) {
+    form.Move((ScreenWidth() - form.Width()) / 2, (ScreenHeight() - form.Height()) / 2);
+}
+
+namespace {
+void Pump(MSG& msg) {
+    Form* target = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+    if (target && target->PreTranslate(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+}  // namespace
+
+void DoEvents() {
+    MSG msg;
+    // Handle what is queued now; messages posted meanwhile wait for the next round.
+    for (int guard = 0; guard < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Pump(msg);
+    }
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) Pump(msg);
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace kesomaru::ui

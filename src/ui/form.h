@@ -1,0 +1,132 @@
+// A top-level window of the program, described as in a form designer: geometry in
+// twips, windowless controls painted in z-order, timers, key preview, default and
+// cancel buttons, modal showing. The object is stored with its window at
+// WM_NCCREATE; destroying the object destroys the window.
+#pragma once
+
+#include "ui/handles.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kesomaru::ui {
+
+class Control;
+class Timer;
+
+struct FormStyle {
+    DWORD style = WS_POPUP;
+    DWORD exStyle = 0;
+    COLORREF backColor = RGB(192, 192, 192);
+    bool keyPreview = false;
+};
+
+class Form {
+public:
+    explicit Form(FormStyle style);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    // Creates the window (hidden) and runs OnLoad; true when loaded. Loading twice does nothing.
+    bool Load();
+    // Runs OnQueryUnload and OnUnload, then destroys the window.
+    void Unload();
+    bool loaded() const { return hwnd_ != nullptr; }
+    HWND hwnd() const { return hwnd_; }
+
+    void Show();           // loads when needed
+    void Hide();
+    bool visible() const;
+    // Shows the form modally: other windows of the program are disabled until it hides or unloads.
+    void ShowModal();
+    bool modal() const { return modal_; }
+
+    // Geometry of the whole window in twips.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    double ScaleWidth() const;   // client area
+    double ScaleHeight() const;
+    void Move(double left, double top);
+    void Move(double left, double top, double width, double height);
+    void SetLeft(double left);
+    void SetTop(double top);
+    void SetWidth(double width);
+    void SetHeight(double height);
+
+    void SetCaption(const std::wstring& caption);
+    std::wstring Caption() const;
+    void SetIcon(HICON icon);  // not owned
+    void SetBackColor(COLORREF c);
+    COLORREF backColor() const { return style_.backColor; }
+
+    // Enter presses the default button, Escape the cancel button (child windows).
+    void SetDefaultButton(HWND button) { defaultButton_ = button; }
+    void SetCancelButton(HWND button) { cancelButton_ = button; }
+
+    void Repaint();
+    // Paints the windowless controls into dc (pixels, client coordinates).
+    void PaintControls(HDC dc) const;
+
+    // For the message loop: key preview, default and cancel buttons. True when handled.
+    bool PreTranslate(MSG& msg);
+    static Form* FromHandle(HWND hwnd);
+
+    // Controls and timers register themselves.
+    void AddControl(Control* c);
+    void RemoveControl(Control* c);
+    void AddTimer(Timer* t);
+    void RemoveTimer(Timer* t);
+
+protected:
+    virtual void OnLoad() {}
+    virtual void OnQueryUnload() {}
+    virtual void OnUnload() {}
+    virtual void OnResize() {}
+    // Key preview: the form sees keys before its controls. Return true to eat the key.
+    virtual bool OnKeyDown(int /*vk*/, int /*shift*/) { return false; }
+    virtual void OnMouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+    virtual void OnMouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+    virtual void OnDoubleClick(double /*x*/, double /*y*/) {}
+    virtual void OnMouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+    virtual void OnCommand(int /*id*/, int /*code*/, HWND /*control*/) {}
+    // Everything else; the default gives DefWindowProc.
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+    virtual void Paint(HDC dc);
+
+    HWND CreateChild(const wchar_t* cls, const std::wstring& text, DWORD style, double left, double top, double width,
+                     double height, int id, DWORD exStyle = 0);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    RECT PixelRect() const;
+
+    FormStyle style_;
+    HWND hwnd_ = nullptr;
+    std::wstring caption_;
+    HICON icon_ = nullptr;
+    RECT pending_{0, 0, 0, 0};  // pixels, kept while the window does not exist
+    std::vector<Control*> controls_;
+    std::map<UINT_PTR, Timer*> timers_;
+    UINT_PTR nextTimerId_ = 1;
+    HWND defaultButton_ = nullptr;
+    HWND cancelButton_ = nullptr;
+    bool modal_ = false;
+    bool unloading_ = false;
+
+    friend class Timer;
+};
+
+// Centres a form on the screen (twips, no rounding).
+void CenterForm(Form& form);
+
+// Lets pending window events run once (messages already queued are handled, then it returns).
+void DoEvents();
+// The program's message loop: runs until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace kesomaru::ui

@@ -1,0 +1,37 @@
+// A picture held by images and picture slots: an icon (with its transparency mask)
+// or a bitmap. Pictures are shared and never change once made, so assigning one to
+// several images costs nothing.
+#pragma once
+
+#include "ui/handles.h"
+
+#include <memory>
+#include <string>
+
+namespace kesomaru::ui {
+
+class PictureData {
+public:
+    explicit PictureData(Icon icon);
+    explicit PictureData(Bitmap bitmap);
+    int width() const { return width_; }   // pixels
+    int height() const { return height_; }
+    HICON icon() const { return icon_.get(); }
+    HBITMAP bitmap() const { return bitmap_.get(); }
+    // Draws at x, y in pixels; an icon draws through its mask, a bitmap opaque.
+    void Draw(HDC dc, int x, int y) const;
+    void DrawStretched(HDC dc, int x, int y, int w, int h) const;
+
+private:
+    Icon icon_;
+    Bitmap bitmap_;
+    int width_ = 0, height_ = 0;
+};
+
+using Picture = std::shared_ptr<const PictureData>;
+
+Picture LoadIconResource(int id, int size = 32);
+Picture LoadIconFile(const std::wstring& path);  // null when the file is not a loadable icon
+Picture PictureFromIcon(HICON icon);              // takes a copy
+
+}  // namespace kesomaru::ui

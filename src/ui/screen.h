@@ -1,0 +1,14 @@
+// The screen in twips (1/1440 inch) and the conversions to pixels.
+#pragma once
+
+namespace kesomaru::ui {
+
+int TwipsPerPixelX();   // 1440 / the screen's logical pixels per inch
+int ToPixels(double twips);  // twips / TwipsPerPixel, rounded
+double ToTwips(int pixels);
+double ScreenWidth();   // twips
+double ScreenHeight();  // twips
+int ScreenWidthPx();
+int ScreenHeightPx();
+
+}  // namespace kesomaru::ui
