@@ -55,9 +55,11 @@ std::int16_t SnappedStep(std::int16_t step) {
     }
 }
 
-std::int16_t RandomRowTop() {
+std::int16_t RandomRowTop() { return RandomRowTop(ui::ScreenHeight()); }
+
+std::int16_t RandomRowTop(double screenHeight) {
     host().Randomize();
-    const double limit = ui::ScreenHeight() - 1200;
+    const double limit = screenHeight - 1200;
     // A screen too low for any row would never end the draw: take the first row.
     if (limit < 0) return 0;
     for (;;) {

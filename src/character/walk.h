@@ -10,6 +10,7 @@ void WalkTick();
 void StandTick();
 // The top (twips) of a random cell row that leaves at least 1200 twips below it.
 std::int16_t RandomRowTop();
+std::int16_t RandomRowTop(double screenHeight);
 // Shows the other frame; flag is FramePhase(0) (walking, talking) or FramePhase(1).
 void FrameFlip(std::int16_t& flag);
 // The walk step after its one-time snap to whole pixels.

@@ -27,9 +27,20 @@ bool g_makerWord = false;
 // The program's single-instance marker lives as long as the process.
 HANDLE g_instanceMutex = nullptr;
 
+void ReleaseInstanceMarker() {
+    if (g_instanceMutex) CloseHandle(g_instanceMutex);
+    g_instanceMutex = nullptr;
+}
+
 bool AnotherInstanceRunning() {
-    g_instanceMutex = CreateMutexW(nullptr, FALSE, L"mizel.Kesomaru.Patrol");
-    return g_instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    HANDLE h = CreateMutexW(nullptr, FALSE, L"mizel.Kesomaru.Patrol");
+    if (!h) return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(h);
+        return true;
+    }
+    g_instanceMutex = h;
+    return false;
 }
 
 std::wstring QueryVersionString(const std::vector<BYTE>& data, const wchar_t* lang, const wchar_t* name) {
@@ -254,7 +265,10 @@ void CloseDown(TovuriC& c) {
     CloseHelpViewer();
     UnloadAuxiliaryWindow();
     TrayIcon(2);
+    SettingsPlaceWindow = nullptr;
     (void)c;
+    // The patrol is over: a new start may begin while this process winds down.
+    ReleaseInstanceMarker();
 }
 
 }  // namespace kesomaru

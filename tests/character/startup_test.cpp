@@ -1,0 +1,188 @@
+#include "character/character_window.h"
+#include "character/tray_icon.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "host/test_host.h"
+#include "ui/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace kesomaru {
+namespace {
+
+TEST(CommandLine, OnlyTheMakersWordIsAccepted) {
+    struct Case { const wchar_t* args; CommandLineKind kind; };
+    const Case cases[] = {
+        {L"", CommandLineKind::Empty},        {L"   ", CommandLineKind::Empty},
+        {L"mizel", CommandLineKind::MakerWord}, {L"  mizel ", CommandLineKind::MakerWord},
+        {L"MIZEL", CommandLineKind::Invalid},  {L"/s", CommandLineKind::Invalid},
+        {L"mizel x", CommandLineKind::Invalid},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClassifyCommandLine(c.args), c.kind);
+}
+
+TEST(CommandLine, MakersWordShowsTheVersionBlockAndTheFileDate) {
+    VersionBlock v{L"c", L"d", L"co", L"tm", L"p", L"cr", 1, 2, 3};
+    const std::wstring text = MakerWordText(v, LocalTime{1997, 3, 8, 9, 5, 0, 0, 0});
+    EXPECT_EQ(text,
+              L"コメント　　　　：　c\rﾌｧｨﾙの説明　：　d\r会　社　名　　：　co\r商　　　標　　 ：　tm"
+              L"\r製　品　名　　：　p\r著　作　権　　：　cr\rﾊﾞｰｼﾞｮﾝ番号 ：　1.2.3\r\r1997/03/08 09:05 版だよ！");
+}
+
+TEST(Alarms, ArmedWhileTheirMinuteIsNotPast) {
+    WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+    Alarms[1].TimeHM = L"10:00";
+    Alarms[2].TimeHM = L"23:59";
+    Alarms[3].TimeHM = L"9:99";
+    Alarms[4].TimeHM = L"";
+    Alarms[5].TimeHM = L"ab:cd";
+    struct Case { double at; int armed1; };
+    for (Case c : {Case{10 * 3600 + 30, 1}, Case{10 * 3600 + 59, 1}, Case{10 * 3600 + 60, 0}, Case{0, 1}}) {
+        ArmAlarms(c.at);
+        EXPECT_EQ(Alarms[1].Armed, c.armed1) << c.at;
+        EXPECT_EQ(Alarms[2].Armed, 1);
+        EXPECT_EQ(Alarms[3].Armed, 0);  // not a time
+        EXPECT_EQ(Alarms[4].Armed, 0);
+        EXPECT_EQ(Alarms[5].Armed, 0);
+    }
+}
+
+// Start-up runs for real here: windows on the virtual display, the test prefix's registry.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
+        StartArguments.clear();
+    }
+    void TearDown() override {
+        CharacterWindow().Unload();
+        DestroyCharacterWindow();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
+    }
+    // Stores a set with stay-in-place on and the given place, as a previous run would have.
+    void StoreStayInPlace(std::int32_t top, std::int32_t left) {
+        WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+        StopCheck = kTrue;
+        CharaTop = top;
+        CharaLeft = left;
+        SaveSettings();
+    }
+    TestHost host_;
+};
+
+TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
+    host_.draws = {0.1};  // row 5
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    ASSERT_FALSE(c.endRequested);
+    EXPECT_TRUE(c.visible());
+    EXPECT_EQ(c.Caption(), L"ｹｿﾏﾙ 巡回中!");
+    EXPECT_EQ(IconSize, 32 * TwipsPerPixel);
+    EXPECT_EQ(c.Width(), IconSize);
+    EXPECT_EQ(c.Left(), -IconSize);
+    EXPECT_EQ(c.Top(), 4 * IconSize);
+    EXPECT_EQ(c.Image1.left(), -c.Width());
+    EXPECT_EQ(c.CRIMG(0).top(), 0);
+    EXPECT_EQ(c.CRIMG(1).top(), 1000);
+    EXPECT_TRUE(c.Timer1.enabled());
+    EXPECT_EQ(c.Timer1.interval(), 300u);  // the cat: 30 x 10 ms
+    EXPECT_TRUE(TrayIconShown());
+    // The first start stores the start values and opens the help contents.
+    EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
+    ASSERT_EQ(host_.helps.size(), 1u);
+    EXPECT_EQ(host_.helps[0].context, 0);
+    EXPECT_TRUE(host_.boxes.empty());
+
+    c.Unload();
+    EXPECT_FALSE(TrayIconShown());
+}
+
+TEST_F(StartUpTest, ASecondInstanceIsTurnedAwayBeforeItsTrayIcon) {
+    CharacterWindow().Load();
+    TrayIcon(2);
+    TovuriC second;
+    second.Load();
+    EXPECT_TRUE(second.endRequested);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, L"既にパトロール中です！");
+    EXPECT_EQ(host_.boxes[0].title, L"Kesomaru");
+    EXPECT_EQ(host_.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(TrayIconShown());
+}
+
+TEST_F(StartUpTest, BadCommandLinesEndTheProgram) {
+    StartArguments = L" /bad ";
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    EXPECT_TRUE(c.endRequested);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, L" /bad \r\rコマンドラインが不正です。");
+    EXPECT_EQ(host_.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_FALSE(TrayIconShown());
+}
+
+TEST_F(StartUpTest, MakersWordShowsTheVersionBoxAndStartsWithoutSplash) {
+    StartArguments = L"mizel";
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    EXPECT_FALSE(c.endRequested);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].title, L"Kesomaru for Windows95  Version 1.2");
+    EXPECT_NE(host_.boxes[0].text.find(L" 版だよ！"), std::wstring::npos);
+    EXPECT_EQ(host_.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_TRUE(StartedWithMakerWord());
+}
+
+TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
+    const double w = ui::ScreenWidth(), h = ui::ScreenHeight();
+    struct Case { std::int32_t top, left; double wantTop, wantLeft; };
+    const Case cases[] = {
+        {1500, 3000, 1500, 3000},
+        {static_cast<std::int32_t>(h), static_cast<std::int32_t>(w + 5000), h - 1200, w - 480},
+        {-300, -900, -300, 0},  // a negative top stays
+    };
+    for (const Case& k : cases) {
+        StoreStayInPlace(k.top, k.left);
+        TovuriC& c = CharacterWindow();
+        c.Load();
+        EXPECT_EQ(c.Top(), k.wantTop);
+        EXPECT_EQ(c.Left(), k.wantLeft);
+        EXPECT_EQ(c.Image1.left(), 0);
+        EXPECT_TRUE(c.Image1.picture());  // the background was captured at once
+        c.Unload();
+        DestroyCharacterWindow();
+    }
+}
+
+TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {
+    WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+    SaveSettings();
+    for (auto [name, value] : {std::pair{L"AutoRerunTime", L"-5"}, std::pair{L"FukidashiType", L"3"},
+                               std::pair{L"FukidashiWidht", L"999"}, std::pair{L"RandomMsgTime", L"5"},
+                               std::pair{L"JunbiWindow", L"-1"}})
+        WriteSetting(L"Control", name, value);
+    CharacterWindow().Load();
+    EXPECT_EQ(AutoRerunTime, 0);
+    EXPECT_EQ(FukidashiWidht, 3000);
+    EXPECT_EQ(RandomMsgTime, L"59");
+    EXPECT_EQ(JunbiWindow, 0);
+}
+
+TEST_F(StartUpTest, AlarmsAreArmedByTheMinuteRuleAtStart) {
+    host_.SetNow(2026, 12, 16, 10, 0, 30);
+    CharacterWindow().Load();
+    EXPECT_EQ(Alarms[1].Armed, 1);  // 10:00 at 10:00:30
+    EXPECT_EQ(Alarms[2].Armed, 1);  // 12:00
+    EXPECT_EQ(TodayYmd, L"20261216");
+    CharacterWindow().Unload();
+    DestroyCharacterWindow();
+
+    host_.SetNow(2026, 12, 16, 10, 1, 0);
+    CharacterWindow().Load();
+    EXPECT_EQ(Alarms[1].Armed, 0);
+    EXPECT_EQ(Alarms[2].Armed, 1);
+}
+
+}  // namespace
+}  // namespace kesomaru

@@ -1,0 +1,208 @@
+#include "character/character_window.h"
+#include "character/image_store.h"
+#include "character/members.h"
+#include "character/walk.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "host/test_host.h"
+#include "sysinfo/disk_watch.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
+#include "ui/timer.h"
+
+#include <gtest/gtest.h>
+
+namespace kesomaru {
+namespace {
+
+TEST(Walk, StepsSnapToWholePixelsOnce) {
+    struct Case { int step, snapped; };
+    const Case cases[] = {{100, 105}, {200, 195}, {300, 300}, {400, 405}, {500, 495}, {600, 600},
+                          {700, 705}, {800, 795}, {900, 900}, {1000, 1005}, {105, 105}, {1005, 1005}};
+    for (Case c : cases) EXPECT_EQ(SnappedStep(static_cast<std::int16_t>(c.step)), c.snapped) << c.step;
+}
+
+TEST(Walk, RandomRowsLeaveRoomBelow) {
+    TestHost h;
+    IconSize = 480;
+    RowCount = 40;
+    // Only the first row leaves 1200 twips below its top: every other draw is redrawn.
+    h.draws = {0.5, 0.9, 0.03, 0.0};
+    EXPECT_EQ(RandomRowTop(1200 + 479), 0);
+    EXPECT_TRUE(h.draws.empty());
+    EXPECT_EQ(h.randomizeCalls, 1);  // seeded from the clock at every call
+
+    h.draws = {0.999, 0.25};  // row 40 does not fit 11520 twips; row 11 does
+    EXPECT_EQ(RandomRowTop(11520), 10 * 480);
+    // A screen too low for any row still gets a row instead of drawing forever.
+    EXPECT_EQ(RandomRowTop(600), 0);
+}
+
+TEST(DiskWatch, PairFollowsFreeSpaceAgainstTheThreshold) {
+    constexpr std::uint64_t MB = 1048576;
+    struct Case { bool readable; std::uint64_t free; int threshold; int slot; };
+    const Case cases[] = {
+        {true, 12 * MB, 10, 6},  {true, 7 * MB, 10, 14}, {true, 4 * MB, 10, 16},
+        {true, 10 * MB, 10, 6},  {true, 5 * MB, 10, 14}, {true, 5 * MB - 1, 10, 16},
+        {false, 0, 10, 6},       {true, 0, 0, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LowSpacePairSlot(c.readable, c.free, c.threshold, 3), c.slot) << c.free << " " << c.threshold;
+}
+
+TEST(Timers, ATickNeverRunsInsideItself) {
+    struct Host : ui::Form {
+        Host() : ui::Form(ui::FormStyle{}) {}
+    } form;
+    form.Load();
+    int runs = 0;
+    ui::Timer* self = nullptr;
+    ui::Timer t(form, 10, true, [&] {
+        ++runs;
+        self->Fire();  // as if pending events delivered another tick right now
+    });
+    self = &t;
+    t.Fire();
+    EXPECT_EQ(runs, 1);
+    t.Fire();
+    EXPECT_EQ(runs, 2);
+}
+
+class Walking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
+        StartArguments.clear();
+        c_ = &CharacterWindow();
+        c_->Load();
+        c_->Timer1.SetEnabled(false);  // the test drives the ticks
+        c_->Timer2.SetEnabled(false);
+    }
+    void TearDown() override {
+        c_->Unload();
+        DestroyCharacterWindow();
+    }
+    void Member(int n) {
+        CharaNo = static_cast<std::int16_t>(n);
+        SetImagePair(2 * n);
+        ApplyMemberSpeed();
+    }
+    TestHost host_;
+    TovuriC* c_ = nullptr;
+};
+
+TEST_F(Walking, FastestMemberMoves1005TwipsFromItsFirstTick) {
+    Member(4);  // SpeedMove 10
+    c_->Move(0, 960);
+    WalkTick();
+    EXPECT_EQ(c_->Left(), 1005);
+    EXPECT_EQ(c_->Image1.left(), -1000);  // the offset uses the step before its snap
+    WalkTick();
+    EXPECT_EQ(c_->Left(), 2010);
+    EXPECT_EQ(c_->Image1.left(), -1005);
+    EXPECT_EQ(c_->Top(), 960);
+}
+
+TEST_F(Walking, UnsnappedStepsStayAsTheyAre) {
+    Members[2].SpeedMove = 3;
+    Member(2);
+    c_->Move(0, 0);
+    for (int i = 1; i <= 3; ++i) {
+        WalkTick();
+        EXPECT_EQ(c_->Left(), 300 * i);
+    }
+    EXPECT_EQ(WalkStep, 300);
+}
+
+TEST_F(Walking, WrapsOnTheTickAfterReachingTheScreenWidth) {
+    Members[2].SpeedMove = 3;
+    Member(2);
+    const double w = ui::ScreenWidth();
+    c_->Move(w - 300, 0);
+    WalkTick();
+    EXPECT_EQ(c_->Left(), w);
+    host_.draws = {0.05};  // row 3
+    WalkTick();
+    EXPECT_EQ(c_->Left(), -c_->Width());
+    EXPECT_EQ(c_->Top(), 2 * IconSize);
+}
+
+TEST_F(Walking, FramesFlipAtEveryTick) {
+    Member(1);
+    c_->Move(0, 0);
+    FramePhase[0] = 0;
+    WalkTick();
+    EXPECT_EQ(FramePhase[0], 1);
+    EXPECT_EQ(c_->CRIMG(1).top(), 0);
+    EXPECT_EQ(c_->CRIMG(0).top(), 1000);
+    EXPECT_EQ(c_->CRIMG(0).left(), 0);
+    EXPECT_EQ(c_->CRIMG(1).left(), 0);
+    WalkTick();
+    EXPECT_EQ(FramePhase[0], 0);
+    EXPECT_EQ(c_->CRIMG(0).top(), 0);
+    EXPECT_EQ(c_->CRIMG(1).top(), 1000);
+}
+
+TEST_F(Walking, AutomaticChangeWaitsWhileThePreparationDialogIsOpen) {
+    AutoChaingChara = kTrue;
+    Member(1);
+    const double w = ui::ScreenWidth();
+    JunbiWindow = -1;
+    c_->Move(w + 1, 0);
+    host_.draws = {0.0, 0.9};
+    WalkTick();
+    EXPECT_EQ(CharaNo, 1);
+
+    JunbiWindow = 0;
+    c_->Move(w + 1, 0);
+    host_.draws = {0.0, 0.9};  // row 1, then member int(6 x 0.9) + 1 = 6
+    WalkTick();
+    EXPECT_EQ(CharaNo, 6);
+    EXPECT_EQ(c_->Timer1.interval(), 200u);
+    EXPECT_EQ(WalkStep, 100);
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[12]);
+    EXPECT_EQ(c_->CRIMG(1).picture(), ImageStore[13]);
+}
+
+TEST_F(Walking, NextMemberGoesRoundFromSixToOne) {
+    Member(6);
+    NextMember();
+    EXPECT_EQ(CharaNo, 1);
+    EXPECT_EQ(c_->Timer1.interval(), 300u);
+    NextMember();
+    EXPECT_EQ(CharaNo, 2);
+}
+
+TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
+    InfoFreeDisk = L"C:\\";
+    InfoFreeSize = 10;
+    host_.diskFree[L"C:\\"] = 4 * 1048576ull;
+    Member(1);
+    NextMember();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[16]);  // the ambulance
+    EXPECT_EQ(c_->CRIMG(1).picture(), ImageStore[17]);
+    host_.diskFree[L"C:\\"] = 7 * 1048576ull;
+    RandomMember();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[14]);  // the patrol car
+    host_.diskFree.clear();  // unreadable: the member itself
+    NextMember();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * CharaNo]);
+}
+
+TEST_F(Walking, TenThousandTicksLeakNoHandles) {
+    Member(4);
+    c_->Move(0, 0);
+    for (int i = 0; i < 50; ++i) WalkTick();  // let every lazily made object exist
+    const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
+    const int icons = ui::LiveHandles(ui::HandleKind::Icon);
+    const int dcs = ui::LiveHandles(ui::HandleKind::MemoryDC);
+    for (int i = 0; i < 10000; ++i) WalkTick();
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Icon), icons);
+    EXPECT_EQ(ui::LiveHandles(ui::HandleKind::MemoryDC), dcs);
+    // The process's own count of GDI objects, where the system keeps one.
+    EXPECT_LT(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), 2000u);
+}
+
+}  // namespace
+}  // namespace kesomaru
