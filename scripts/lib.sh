@@ -41,8 +41,6 @@ gothic = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg
 lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
 lines += ['"%s"="IPAPGothic"' % f for f in gothic]
 lines += ['"Times New Roman"="Liberation Serif"', ""]
-# Without a window manager Wine waits about 2 s on every hide; unmanaged windows don't.
-lines += [r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"Managed"="N"', ""]
 open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
 PY
   WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1

@@ -3,6 +3,7 @@
 #include "character/walk.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "talk/balloon.h"
 #include "ui/screen.h"
 
 #include <memory>
@@ -52,7 +53,8 @@ void TovuriC::OnUnload() { PostQuitMessage(exitCode); }
 void TovuriC::OnResize() {}
 
 void TovuriC::OnCommand(int id, int code, HWND) {
-    if (id == kDummyButtonId && code == BN_CLICKED && onDummyButton) onDummyButton();
+    // Enter and Escape on the character: the member greets, or the balloon that is up closes.
+    if (id == kDummyButtonId && code == BN_CLICKED) ShowBalloon();
 }
 
 void TovuriC::OnMouseDown(int button, int shift, double x, double y) {

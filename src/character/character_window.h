@@ -32,8 +32,6 @@ public:
     bool endRequested = false;
     int exitCode = 0;
 
-    // What Enter and Escape (the dummy default button) do.
-    std::function<void()> onDummyButton;
     // Mouse and keys of the character; filled by the pointer and keyboard handling.
     std::function<void(int button, int shift, double x, double y)> onMouseDown;
     std::function<void(double x, double y)> onDoubleClick;

@@ -96,6 +96,9 @@ void WalkTick() {
     c.CRIMG(0).SetLeft(0);
     c.CRIMG(1).SetLeft(0);
     FrameFlip(FramePhase[0]);
+    // The window moved with its old picture: show the new one at once, so the background
+    // never stands a step off the desktop.
+    c.Refresh();
 }
 
 void StandTick() {

@@ -10,8 +10,12 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "dialogs/about_box.h"
 #include "dialogs/help_viewer.h"
+#include "dialogs/splash_window.h"
 #include "sysinfo/disk_watch.h"
+#include "talk/balloon.h"
+#include "talk/balloon_window.h"
 #include "ui/screen.h"
 
 #include <cmath>
@@ -237,16 +241,27 @@ void InitProgram(TovuriC& c) {
     JunbiWindow = 0;
     DialogOpen = 0;
     ApplyMemberSpeed();
+    LoadBalloon();
+    AboutCloseBalloonHook = CloseBalloonIfUp;
     SetImagePair(2 * CharaNo);
     WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
     if (TopWindowCheck != 0) {
-        c.Move(c.Left(), c.Top(), IconSize, IconSize);
+        // Character, then balloon, above all other windows; the balloon keeps a picture of
+        // the screen where it stands and goes out of sight again.
+        TovuriF& f = BalloonWindow();
+        c.Move(-f.Width(), -f.Height(), IconSize, IconSize);
         SetWindowPos(c.hwnd(), HWND_TOPMOST, ui::ToPixels(c.Left()), ui::ToPixels(c.Top()), ui::ToPixels(IconSize),
                      ui::ToPixels(IconSize), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        SetWindowPos(f.hwnd(), HWND_TOPMOST, ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), ui::ToPixels(f.Width()),
+                     ui::ToPixels(f.Height()), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        f.Picture1.Clear();
+        f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), 400, 300);
+        f.Image5.SetPicture(f.Picture1.Image());
+        f.Hide();
     }
     ArmAlarms(host().SecondsSinceMidnight());
     TodayYmd = host().TodayYmd();
-    // SPLASH-PENDING
+    if (OpeningTitle == 0 && !g_makerWord) ShowSplash();
     TrayIcon(1);
 }
 
@@ -261,7 +276,9 @@ void ShowHelpContents() {
 }
 
 void CloseDown(TovuriC& c) {
-    // ABOUT-SPLASH-PENDING
+    if (TovuriA* about = AboutBoxForm()) about->Unload();
+    UnloadBalloon();
+    CloseSplash();
     CloseHelpViewer();
     UnloadAuxiliaryWindow();
     TrayIcon(2);

@@ -68,7 +68,7 @@ Font CreateFontFor(const FontSpec& spec) {
     WindowDC screen(nullptr);
     const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     const int height = -static_cast<int>(std::lround(spec.points * dpi / 72.0));
-    return Font(CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return Font(CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, spec.charset,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                             spec.face.c_str()));
 }
@@ -115,6 +115,11 @@ void Label::SetAutoSize(bool a) {
     Changed();
 }
 
+void Label::SetWordWrap(bool w) {
+    wordWrap_ = w;
+    Changed();
+}
+
 void Label::Fit() {
     if (!autoSize_) return;
     WindowDC screen(nullptr);
@@ -136,7 +141,8 @@ void Label::Paint(HDC dc) const {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, fore_);
     const UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;
-    DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, align | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r,
+              align | (wordWrap_ ? DT_WORDBREAK : 0) | DT_NOPREFIX);
 }
 
 void Line::Set(double x1, double y1, double x2, double y2) {

@@ -60,6 +60,7 @@ struct FontSpec {
     std::wstring face = L"MS Sans Serif";
     double points = 8.25;
     bool bold = false;
+    BYTE charset = DEFAULT_CHARSET;
 };
 
 Font CreateFontFor(const FontSpec& spec);
@@ -76,6 +77,8 @@ public:
     void SetTransparent(bool t);
     void SetAlignment(int a);       // 0 left, 1 right, 2 centre
     void SetAutoSize(bool a);
+    // Without word wrap the caption stays on one line (breaking only at its own line ends).
+    void SetWordWrap(bool w);
     void Paint(HDC dc) const override;
 
 private:
@@ -87,6 +90,7 @@ private:
     bool transparent_ = false;
     int alignment_ = 0;
     bool autoSize_ = false;
+    bool wordWrap_ = true;
 };
 
 // A line from x1, y1 to x2, y2 (twips), of a colour and a width in pixels.

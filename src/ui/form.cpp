@@ -195,6 +195,10 @@ void Form::Repaint() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void Form::Refresh() {
+    if (hwnd_) UpdateWindow(hwnd_);
+}
+
 void Form::PaintControls(HDC dc) const {
     for (const Control* c : controls_) c->Paint(dc);
 }

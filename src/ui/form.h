@@ -68,6 +68,8 @@ public:
     void SetCancelButton(HWND button) { cancelButton_ = button; }
 
     void Repaint();
+    // Paints what changed now, instead of when the queue gets to it.
+    void Refresh();
     // Paints the windowless controls into dc (pixels, client coordinates).
     void PaintControls(HDC dc) const;
 

@@ -1,6 +1,9 @@
 #include "ui/surface.h"
 
+#include "ui/screen.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kesomaru::ui {
 
@@ -36,8 +39,15 @@ void Surface::CopyFrom(HDC src, int sx, int sy, int w, int h) {
 }
 
 void Surface::CopyFromScreen(int x, int y, int w, int h) {
+    // Only the part on the screen: a read that reaches past the edge fails as a whole on
+    // some systems (X among them), and a window entering from the left is partly off it.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN), bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int sx = std::max(x, left), sy = std::max(y, top);
+    const int ex = std::min({x + w, right, x + width_}), ey = std::min({y + h, bottom, y + height_});
+    if (!dc_ || ex <= sx || ey <= sy) return;
     WindowDC screen(nullptr);
-    CopyFrom(screen.get(), x, y, w, h);
+    BitBlt(dc_.get(), sx - x, sy - y, ex - sx, ey - sy, screen.get(), sx, sy, SRCCOPY);
 }
 
 Picture Surface::Image() const {
@@ -50,6 +60,58 @@ Picture Surface::Image() const {
         BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
     }
     return std::make_shared<PictureData>(std::move(copy));
+}
+
+int Surface::Px(double v) const {
+    return scaleMode_ == ScaleMode::Twips ? ToPixels(v) : static_cast<int>(std::lround(v));
+}
+
+double Surface::ScaleWidth() const { return scaleMode_ == ScaleMode::Twips ? ToTwips(width_) : width_; }
+double Surface::ScaleHeight() const { return scaleMode_ == ScaleMode::Twips ? ToTwips(height_) : height_; }
+
+void Surface::Circle(double cx, double cy, double r, COLORREF outline) {
+    if (!dc_) return;
+    const int x = Px(cx), y = Px(cy), rr = Px(r);
+    Pen pen(CreatePen(PS_SOLID, drawWidth_, outline));
+    Brush fill(CreateSolidBrush(fillColor_));
+    Selection p(dc_.get(), pen.get());
+    Selection b(dc_.get(), fill.get());
+    Ellipse(dc_.get(), x - rr, y - rr, x + rr + 1, y + rr + 1);
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, COLORREF color) {
+    if (!dc_) return;
+    Pen pen(CreatePen(PS_SOLID, drawWidth_, color));
+    Selection p(dc_.get(), pen.get());
+    MoveToEx(dc_.get(), Px(x1), Px(y1), nullptr);
+    LineTo(dc_.get(), Px(x2), Px(y2));
+}
+
+void Surface::Box(double x1, double y1, double x2, double y2, COLORREF color) {
+    if (!dc_) return;
+    const int ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
+    RECT r{std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1};
+    Brush brush(CreateSolidBrush(color));
+    FillRect(dc_.get(), &r, brush.get());
+}
+
+void Surface::Widen(int pixels) {
+    if (!dc_ || pixels <= 0) return;
+    const int w = width_ + pixels;
+    WindowDC screen(nullptr);
+    Bitmap wider(CreateCompatibleBitmap(screen.get(), w, height_));
+    if (!wider) return;
+    {
+        MemoryDC mem(CreateCompatibleDC(dc_.get()));
+        Selection sel(mem.get(), wider.get());
+        RECT all{0, 0, w, height_};
+        Brush back(CreateSolidBrush(backColor_));
+        FillRect(mem.get(), &all, back.get());
+        BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    }
+    SelectObject(dc_.get(), wider.get());
+    bitmap_ = std::move(wider);
+    width_ = w;
 }
 
 }  // namespace kesomaru::ui

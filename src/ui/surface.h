@@ -1,11 +1,16 @@
 // A persistent drawing surface: a memory bitmap that keeps what is drawn on it,
-// measured in pixels. Its image is a snapshot taken as a picture.
+// measured in pixels. Its image is a snapshot taken as a picture. The drawing
+// operations take their coordinates in the surface's scale mode (twips or pixels)
+// and follow the old picture-box rules: a circle of radius r covers cx - r..cx + r,
+// a line stops short of its end point, a filled box includes both corners.
 #pragma once
 
 #include "ui/handles.h"
 #include "ui/picture.h"
 
 namespace kesomaru::ui {
+
+enum class ScaleMode { Twips, Pixels };
 
 class Surface {
 public:
@@ -23,11 +28,38 @@ public:
     void CopyFromScreen(int x, int y, int w, int h);
     Picture Image() const;
 
+    // Drawing state.
+    void SetScaleMode(ScaleMode m) { scaleMode_ = m; }
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    int drawWidth() const { return drawWidth_; }
+    void SetFillColor(COLORREF c) { fillColor_ = c; }
+    COLORREF fillColor() const { return fillColor_; }
+    void SetBackColor(COLORREF c) { backColor_ = c; }
+    COLORREF backColor() const { return backColor_; }
+    // The size in the scale mode's unit.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    void Clear() { Clear(backColor_); }
+    // A circle outlined in a colour and filled with the fill colour.
+    void Circle(double cx, double cy, double r, COLORREF outline);
+    void Line(double x1, double y1, double x2, double y2, COLORREF color);
+    void Box(double x1, double y1, double x2, double y2, COLORREF color);  // filled
+    // Makes the surface wider by some pixels; what is drawn stays, the new strip takes the back colour.
+    void Widen(int pixels);
+
 private:
+    int Px(double v) const;  // a coordinate in the scale mode to pixels
+
     MemoryDC dc_;
     Bitmap bitmap_;
     HGDIOBJ original_ = nullptr;
     int width_ = 0, height_ = 0;
+    ScaleMode scaleMode_ = ScaleMode::Pixels;
+    int drawWidth_ = 1;
+    COLORREF fillColor_ = RGB(255, 255, 255);
+    COLORREF backColor_ = RGB(255, 255, 255);
 
 public:
     Surface(const Surface&) = delete;

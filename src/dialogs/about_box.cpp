@@ -1,0 +1,140 @@
+#include "dialogs/about_box.h"
+
+#include "core/state.h"
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kesomaru {
+
+namespace {
+
+constexpr COLORREF kTwinGrey = RGB(224, 224, 224);
+constexpr double kTwinOffset = 10;  // twips the grey twin lies below and right of its label
+// The client area the box was laid out in: 4920 x 3750 less a 19-pixel caption and
+// 3-pixel edges. Where the system's frame is thicker the box grows, so that the OK
+// button, which ends at the bottom, still shows.
+constexpr double kInsideWidth = 4830, kInsideHeight = 3375;
+// Frame1 has no caption; its etched edge sits where half a caption line would put it.
+constexpr double kFrameLeft = 120, kFrameTop = 0, kFrameWidth = 4695, kFrameHeight = 3615, kFrameEdgeDrop = 90;
+
+std::unique_ptr<TovuriA> g_about;
+
+}  // namespace
+
+TovuriA::TovuriA(HICON icon)
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, RGB(192, 192, 192), true}),
+      line1Dark_(*this),
+      line1Light_(*this),
+      picture_(*this),
+      title1_(*this),
+      title0_(*this),
+      ver1_(*this),
+      ver0_(*this),
+      icon_(icon) {
+    Move(0, 0, 4920, 3750);
+    SetCaption(L"バージョン情報");
+
+    picture_.Move(240, 600, 480, 480);
+
+    const ui::FontSpec font{L"MS Sans Serif", 9.75, true};
+    for (ui::Label* l : {&title0_, &title1_, &ver0_, &ver1_}) {
+        l->SetFont(font);
+        l->SetTransparent(true);
+    }
+    title0_.Move(1095, 375, 3555, 255);
+    title1_.Move(1095, 375, 3555, 255);
+    ver0_.Move(2175, 735, 2235, 255);
+    ver1_.Move(2175, 735, 2235, 255);
+    title0_.SetCaption(L"Kesomaru for Windows95");
+    title1_.SetCaption(L"Kesomaru for Windows95");
+    title1_.SetForeColor(kTwinGrey);
+    ver1_.SetForeColor(kTwinGrey);
+
+    line1Dark_.Set(360, 2280, 4440, 2280);
+    line1Dark_.SetColor(RGB(128, 128, 128));
+    line1Light_.Set(360, 2295, 4440, 2295);
+    line1Light_.SetColor(kTwinGrey);
+}
+
+TovuriA::~TovuriA() {
+    Unload();
+    if (owner_) DestroyWindow(owner_);
+}
+
+void TovuriA::OnLoad() {
+    DialogOpen = kTrue;
+
+    const double growW = std::max(0.0, kInsideWidth - ScaleWidth());
+    const double growH = std::max(0.0, kInsideHeight - ScaleHeight());
+    if (growW > 0 || growH > 0) Move(Left(), Top(), Width() + growW, Height() + growH);
+
+    // An owned window gets no task bar button; the owner stays hidden.
+    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
+    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+
+    if (icon_) {
+        SetIcon(icon_);
+        if (ui::Picture p = ui::PictureFromIcon(icon_)) picture_.SetPicture(std::move(p));
+    }
+
+    title1_.Move(title0_.left() + kTwinOffset, title0_.top() + kTwinOffset);
+    ver1_.Move(ver0_.left() + kTwinOffset, ver0_.top() + kTwinOffset);
+    ver0_.SetCaption(kVersionText);
+    ver1_.SetCaption(kVersionText);
+
+    ok_ = CreateChild(L"BUTTON", L"&OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 2880, 3000, 1545, 375, IDOK);
+    okFont_ = ui::CreateFontFor(ui::FontSpec{L"MS Sans Serif", 8.25, false});
+    if (ok_) SendMessageW(ok_, WM_SETFONT, reinterpret_cast<WPARAM>(okFont_.get()), FALSE);
+    SetDefaultButton(ok_);
+    SetCancelButton(ok_);
+}
+
+void TovuriA::OnUnload() {
+    DialogOpen = kFalse;
+}
+
+void TovuriA::OnCommand(int id, int code, HWND) {
+    if (id == IDOK && code == BN_CLICKED) Unload();
+}
+
+LRESULT TovuriA::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETFOCUS && ok_) {
+        SetFocus(ok_);
+        return 0;
+    }
+    return ui::Form::HandleMessage(msg, wp, lp);
+}
+
+void TovuriA::Paint(HDC dc) {
+    RECT frame{ui::ToPixels(kFrameLeft), ui::ToPixels(kFrameTop + kFrameEdgeDrop),
+               ui::ToPixels(kFrameLeft + kFrameWidth), ui::ToPixels(kFrameTop + kFrameHeight)};
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    PaintControls(dc);
+}
+
+void ShowAboutBox(HICON icon) {
+    if (AboutCloseBalloonHook) AboutCloseBalloonHook();
+    if (g_about && g_about->loaded()) {
+        // Already up (asked for again from the tray): bring it back rather than nest a second loop.
+        ShowWindow(g_about->hwnd(), SW_RESTORE);
+        SetForegroundWindow(g_about->hwnd());
+        return;
+    }
+    g_about = std::make_unique<TovuriA>(icon);
+    if (!g_about->Load()) {
+        g_about.reset();
+        return;
+    }
+    // A freshly loaded box is in the normal state; the form keeps it there.
+    ui::CenterForm(*g_about);
+    g_about->ShowModal();
+    // Closed, or the program is quitting under it: either way it goes.
+    g_about.reset();
+}
+
+TovuriA* AboutBoxForm() { return g_about && g_about->loaded() ? g_about.get() : nullptr; }
+
+}  // namespace kesomaru

@@ -1,0 +1,166 @@
+#include "talk/balloon.h"
+
+#include "character/character_window.h"
+#include "character/walk.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "host/host.h"
+#include "talk/balloon_shape.h"
+#include "talk/balloon_window.h"
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kesomaru {
+
+namespace {
+
+constexpr double kMinWidth = 1440;
+constexpr double kMaxWidth = 3000;
+constexpr double kMargin = 200;  // twips of balloon beside the text, both sides together
+
+std::int32_t RoundedSeconds(double seconds) { return static_cast<std::int32_t>(RoundHalfEven(seconds)); }
+
+void LetEventsRun(int times) {
+    for (int i = 0; i < times; ++i) ui::DoEvents();
+}
+
+// Reads the screen at the balloon's place (the window is hidden, so that is the
+// desktop under it), draws the outline over it and makes it the window's picture.
+void PaintBalloonPicture(TovuriF& f) {
+    f.Picture1.Clear();
+    f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), 400, 300);
+    DrawBalloonShape(f.Picture1, 1);
+    f.Image5.SetPicture(f.Picture1.Image());
+}
+
+// Seconds since the balloon was shown. A balloon shown just before midnight would
+// otherwise wait for a count that the clock never reaches.
+double SecondsSinceShown(double now) {
+    double elapsed = now - TickStamp;
+    if (elapsed < -43200) elapsed += 86400;
+    return elapsed;
+}
+
+// Another window became active over the balloon: take both pictures again from the
+// screen as it is now.
+void Recapture() {
+    TovuriF& f = BalloonWindow();
+    TovuriC& c = CharacterWindow();
+    const bool character = c.loaded();
+    if (character) c.Hide();
+    f.Hide();
+    LetEventsRun(4);
+    PaintBalloonPicture(f);
+    if (character) {
+        c.Image1.SetLeft(0);
+        c.CaptureBackground();
+        c.Image1.SetPicture(c.Picture3.Image());
+    }
+    LetEventsRun(4);
+    if (character) c.Show();
+    // A command run meanwhile may have closed the balloon; it stays closed then.
+    if (TalkMode == 1) f.Show();
+}
+
+}  // namespace
+
+bool IsWaveFileName(const std::wstring& path) {
+    std::wstring tail = AnsiRight(path, 3);
+    for (wchar_t& ch : tail)
+        if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+    return tail == L"WAV";
+}
+
+void PlayMemberSound() {
+    if (!host().PlayWave(Members[CharaNo].Soundfile)) host().Beep();
+}
+
+void SizeBalloon(const std::wstring& text) {
+    TovuriF& f = BalloonWindow();
+    ui::Label& msg = f.TOVURIF_MSG;
+    const double height = TovuriF::kHeight;
+    f.Picture1.SetScaleMode(ui::ScaleMode::Twips);
+    double width;
+    if (FukidashiType >= 1 && FukidashiType <= 3) {
+        width = FukidashiWidht;
+        f.SetWidth(width);
+        // The caption set later sizes the label to its text; its left edge stays at 100.
+        msg.SetWidth(width - kMargin);
+        msg.SetTop(height / 2 - msg.height() / 4);
+        msg.SetLeft(width / 2 - msg.width() / 2);
+    } else {
+        msg.SetCaption(L"");
+        msg.SetCaption(TrimSpaces(text));
+        const double w = msg.width();
+        width = std::clamp(w + kMargin, kMinWidth, kMaxWidth);
+        // Too wide for the largest balloon: starts at the margin and is cut off at the right.
+        if (w >= kMaxWidth) msg.SetWidth(kMaxWidth - kMargin);
+        f.SetWidth(width);
+        f.Image5.Move(0, 0, width, height);
+        msg.SetLeft(width / 2 - msg.width() / 2);
+        msg.SetTop(height / 2 - msg.height() / 4);
+    }
+    f.Picture1.Resize(ui::ToPixels(width), ui::ToPixels(height));
+    f.LBL_TOMEI.Move(0, 0, width, height);
+}
+
+void ShowBalloon(const std::wstring& text) {
+    const std::wstring said = text.empty() ? Members[CharaNo].Message : text;
+    TovuriF& f = BalloonWindow();
+    if (TalkMode == 1) {
+        TalkMode = 0;
+        f.SetLeft(-f.Width());
+        f.Hide();
+        return;
+    }
+    if (!f.loaded()) LoadBalloon();
+    TalkMode = 1;
+    if (IsWaveFileName(Members[CharaNo].Soundfile)) PlayMemberSound();
+    f.Hide();
+    SizeBalloon(said);
+
+    // Under the character, centred on it, kept inside the screen sideways only.
+    TovuriC& c = CharacterWindow();
+    const double width = f.Width();
+    double left = c.Left() + c.Width() / 2 - width / 2;
+    if (left < 0) left = 0;
+    if (left + width > ui::ScreenWidth()) left = ui::ScreenWidth() - width;
+    f.Move(left, c.Top() + c.ScaleHeight());
+
+    PaintBalloonPicture(f);
+    f.TOVURIF_MSG.SetCaption(said);
+    // Showing keeps a topmost place given by start-up or the preparation dialog.
+    f.Show();
+    ActiveAtShow = GetActiveWindow();
+    TickStamp = RoundedSeconds(host().SecondsSinceMidnight());
+}
+
+void CloseBalloonIfUp() {
+    if (TalkMode == 1) ShowBalloon();
+}
+
+void SetBalloonText(const std::wstring& text) { BalloonWindow().TOVURIF_MSG.SetCaption(text); }
+
+void TalkingTick() {
+    if (AutoRerunTime != 0) {
+        const double now = host().SecondsSinceMidnight();
+        if (SecondsSinceShown(now) > AutoRerunTime) {
+            TickStamp = RoundedSeconds(now);
+            ShowBalloon();
+            return;
+        }
+    }
+    if (GetActiveWindow() != ActiveAtShow) Recapture();
+    FrameFlip(FramePhase[0]);
+}
+
+bool BalloonUp() { return TalkMode == 1; }
+
+void LoadBalloon() { BalloonWindow().Load(); }
+
+void UnloadBalloon() { BalloonWindow().Unload(); }
+
+}  // namespace kesomaru

@@ -1,0 +1,30 @@
+// The speech balloon TovuriF: a borderless window under the character that shows a
+// text in a drawn balloon over a copy of the screen.
+#pragma once
+
+#include <string>
+
+namespace kesomaru {
+
+// The show-or-close toggle: with the balloon closed it opens with text (the member's
+// greeting when text is empty); with the balloon open it closes and drops the text.
+void ShowBalloon(const std::wstring& text = {});
+// The close-if-up step that commands take before they show their own text.
+void CloseBalloonIfUp();
+// Sets the balloon's text label without showing it.
+void SetBalloonText(const std::wstring& text);
+// The walk tick's talking mode: closes the balloon after AutoRerunTime seconds,
+// takes the pictures again when another window became active, flips the frames.
+void TalkingTick();
+bool BalloonUp();
+void LoadBalloon();
+void UnloadBalloon();
+
+// Sets the balloon's width for a text and lays out its controls.
+void SizeBalloon(const std::wstring& text);
+// Plays the current member's sound file; the system beep when it can't be played.
+void PlayMemberSound();
+// True when a member sound file is tried at all: its name ends in "WAV" in any case.
+bool IsWaveFileName(const std::wstring& path);
+
+}  // namespace kesomaru

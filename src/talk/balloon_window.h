@@ -1,0 +1,36 @@
+// The balloon window TovuriF: a borderless window, never in the task bar, that shows
+// the finished balloon picture (Image5) with the text label over it. Picture1 is the
+// invisible surface the picture is drawn on.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/surface.h"
+
+namespace kesomaru {
+
+class TovuriF : public ui::Form {
+public:
+    TovuriF();
+
+    ui::Image Image5;
+    ui::Label TOVURIF_MSG;
+    ui::Label LBL_TOMEI;     // over the whole window; the mouse presses go here
+    ui::Surface Picture1;
+    HWND Bd = nullptr;       // Enter and Escape press it
+    HWND Fd(int i) const { return fd_[i == 0 ? 0 : 1]; }
+
+    static constexpr double kHeight = 570;  // twips, from load on
+
+protected:
+    void OnLoad() override;
+    void OnCommand(int id, int code, HWND control) override;
+
+private:
+    HWND fd_[2] = {nullptr, nullptr};
+};
+
+// The one balloon window of the program.
+TovuriF& BalloonWindow();
+
+}  // namespace kesomaru

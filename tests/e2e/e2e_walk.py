@@ -1,0 +1,52 @@
+"""The walking cat from outside: the desktop shows around it in consecutive screenshots,
+and it moves along its row by the snapped step of 7 pixels."""
+import re
+import time
+
+from harness import *
+
+first_start_then_stop()
+reg_set("Control", "OpeningTitle", "1")
+reg_set("Control", "AutoRerunTime", "3")
+paint_desktop()
+p = start()
+char = wait_window(re.escape(CHARACTER))
+check(char is not None, "the character window appears")
+frames = [icon("02_cat_walk1.txt"), icon("03_cat_walk2.txt")]
+places = []
+time.sleep(2)
+covered = covered_by_others({char})
+for i in range(6):
+    shot, (x, y, w, h) = steady_shot(char)
+    places.append((x, y))
+    if x >= 0:
+        check_character(shot, x, y, frames, f"shot {i} at {x},{y}", covered)
+    time.sleep(0.45)
+xs = [x for x, _ in places]
+check(len({y for _, y in places}) == 1 and places[0][1] % 32 == 0, f"it keeps to one row ({places})")
+check(all(b > a for a, b in zip(xs, xs[1:])), f"it walks to the right ({xs})")
+check(all((x + 32) % 7 == 0 for x in xs), f"it moves by whole steps of 7 pixels from its start ({xs})")
+
+# Enter on the character: the cat greets in a balloon right under it, drawn over the desktop.
+run("xdotool", "windowactivate", "--sync", str(char))
+press(char, "Return")
+balloon = wait_window("^ふきだし$", 10)
+check(balloon is not None, "Enter on the character opens the balloon")
+if balloon:
+    time.sleep(0.5)
+    cx, cy, cw, ch = geometry(char)
+    bx, by, bw, bh = geometry(balloon)
+    check(by == cy + ch and abs((bx + bw / 2) - (cx + cw / 2)) <= 1 or bx == 0,
+          f"the balloon stands under the character ({bx},{by} {bw}x{bh} under {cx},{cy})")
+    check((bw, bh) == (96, 38), f"the greeting makes the narrowest balloon ({bw}x{bh})")
+    shot = Shot()
+    corners = [(bx, by), (bx + bw - 1, by), (bx, by + bh - 1), (bx + bw - 1, by + bh - 1)]
+    check(all(shot.pixel(x, y) == pattern_colour(x, y) for x, y in corners), "the desktop shows at the balloon's corners")
+    mid = bx + bw // 2
+    check(shot.pixel(mid, by + 20) == (255, 255, 255), "the balloon's body is white")
+    check(shot.pixel(mid, by) == (0, 0, 0), "the tail's tip points up at the top middle")
+    # AutoRerunTime is 3 seconds here (hiding a window takes Wine up to 2 s without a window manager).
+    time.sleep(7)
+    check(not windows("^ふきだし$"), "the balloon closes by itself after AutoRerunTime")
+stop(p)
+finish()

@@ -1,0 +1,197 @@
+"""Starts TOVURI95.EXE under Wine on the virtual display and looks at it from outside:
+windows through xdotool, pixels through screenshots, settings through `wine reg`."""
+import atexit
+import os
+import re
+import subprocess
+import sys
+import time
+
+BUILD = os.environ["KESOMARU_BUILD"]
+TOP = os.environ["KESOMARU_TOP"]
+WINE = os.environ.get("WINE", "wine")
+EXE = os.path.join(BUILD, "TOVURI95.EXE")
+KEY = r"HKCU\Software\mizel\Kesomaru"
+CHARACTER = "ｹｿﾏﾙ 巡回中!"
+
+failures = []
+
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def finish():
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        sys.exit(1)
+    print("all checks passed")
+
+
+def run(*args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+def reg_reset():
+    run(WINE, "reg", "delete", r"HKCU\Software\mizel", "/f")
+
+
+def reg_set(section, name, value):
+    key = KEY + ("\\" + section if section else "")
+    run(WINE, "reg", "add", key, "/v", name, "/d", value, "/f")
+
+
+def reg_get(section, name):
+    key = KEY + ("\\" + section if section else "")
+    out = run(WINE, "reg", "query", key, "/v", name).stdout
+    m = re.search(re.escape(name) + r"\s+REG_SZ\s*(.*)", out)
+    return m.group(1).strip() if m else None
+
+
+def start(*args):
+    return subprocess.Popen([WINE, EXE, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait(10)
+    # Wait until the windows are gone, so the next start is not taken for a second instance.
+    end = time.time() + 10
+    while time.time() < end and windows(re.escape(CHARACTER)):
+        time.sleep(0.2)
+    time.sleep(1)
+
+
+def windows(name_regex):
+    out = run("xdotool", "search", "--onlyvisible", "--name", name_regex).stdout
+    return [int(w) for w in out.split()]
+
+
+def wait_window(name_regex, timeout=20):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = windows(name_regex)
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def geometry(win):
+    out = run("xdotool", "getwindowgeometry", "--shell", str(win)).stdout
+    vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def press(win, key):
+    run("xdotool", "key", "--window", str(win), key)
+
+
+class Shot:
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True).stdout
+        # P6 header: magic, width, height, maxval, then RGB bytes.
+        parts = data.split(b"\n", 3)
+        self.w, self.h = map(int, parts[1].split())
+        self.px = parts[3]
+
+    def pixel(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.px[i:i + 3])
+
+
+def pattern_colour(x, y):
+    """The desktop test pattern: every pixel differs from its neighbours."""
+    return ((x * 37 + y * 11) % 256, (y * 29 + x * 3) % 256, (x * y + 7 * x + 5 * y) % 256)
+
+
+_desktop = None
+
+
+def paint_desktop(w=1024, h=768):
+    """Covers the screen with the test pattern in a plain X window of its own, below every
+    window the program opens later. (The X root itself is no good: starting Wine's console
+    and desktop processes clears it to black at moments of their own.)"""
+    global _desktop
+    path = os.path.join(BUILD, "e2e_pattern.ppm")
+    if not os.path.exists(path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (w, h))
+            f.write(bytes(c for y in range(h) for x in range(w) for c in pattern_colour(x, y)))
+    if _desktop is None or _desktop.poll() is not None:
+        _desktop = subprocess.Popen(["display", "-geometry", "+0+0", "-borderwidth", "0", "-immutable",
+                                     "-title", "e2e desktop", path],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        atexit.register(_desktop.kill)
+        wait_window("^e2e desktop$", 10)
+        time.sleep(0.5)
+
+
+def icon(name):
+    """An icon source: {(x, y): (r, g, b) or None for transparent}."""
+    text = open(os.path.join(TOP, "resources", "icons", name), encoding="utf-8").read()
+    head, body = text.split("\n\n", 1)
+    palette = {}
+    for line in head.splitlines():
+        if line.startswith(";") or "=" not in line:
+            continue
+        ch, val = line.split("=", 1)
+        val = val.strip()
+        palette[ch.strip()] = None if val == "transparent" else tuple(int(val[i:i + 2], 16) for i in (1, 3, 5))
+    rows = [r for r in body.splitlines() if r][:32]
+    return {(x, y): palette[ch] for y, row in enumerate(rows) for x, ch in enumerate(row)}
+
+
+def covered_by_others(exclude):
+    """Rectangles of other visible windows (Wine's own tray window, say)."""
+    rects = []
+    for w in windows("."):
+        if w in exclude or _desktop and w in windows("^e2e desktop$"):
+            continue
+        x, y, ww, hh = geometry(w)
+        if ww > 1 and hh > 1:
+            rects.append((x, y, x + ww, y + hh))
+    return rects
+
+
+def steady_shot(win):
+    """A screenshot taken while the window stood still, with the window's place."""
+    for _ in range(10):
+        before = geometry(win)
+        shot = Shot()
+        if geometry(win) == before:
+            return shot, before
+    return shot, before
+
+
+def check_character(shot, x0, y0, frames, label, covered=()):
+    """Pixels clear in every frame show the desktop; pixels alike in every frame show the icon.
+    Pixels where another window lies over the desktop are not compared."""
+    bad_back = bad_icon = 0
+    for (x, y), c in frames[0].items():
+        others = [f[(x, y)] for f in frames[1:]]
+        sx, sy = x0 + x, y0 + y
+        if sx < 0 or sy < 0 or sx >= shot.w or sy >= shot.h:
+            continue
+        if any(l <= sx < r and t <= sy < b for l, t, r, b in covered):
+            continue
+        got = shot.pixel(sx, sy)
+        if c is None and all(o is None for o in others):
+            bad_back += got != pattern_colour(sx, sy)
+        elif c is not None and all(o == c for o in others):
+            bad_icon += got != c
+    check(bad_back == 0, f"{label}: the desktop shows around the icon ({bad_back} pixels differ)")
+    check(bad_icon == 0, f"{label}: the icon shows inside its mask ({bad_icon} pixels differ)")
+
+
+def first_start_then_stop():
+    """Runs a first start so that a complete set of settings is stored, then ends it."""
+    reg_reset()
+    p = start()
+    wait_window(re.escape(CHARACTER))
+    time.sleep(1)
+    stop(p)
