@@ -47,6 +47,16 @@ PY
   WINEPREFIX=$prefix "$WINESERVER" -w
 }
 
+# Without a window manager Wine waits on every hide or off-screen move of a managed
+# window (2 s each, and a window walking off the screen's edge never comes back). On a
+# virtual display nobody manages windows anyway: let Wine run them unmanaged.
+set_unmanaged() {
+  local prefix=$1 reg=$1/unmanaged.reg
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' > "$reg"
+  WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+  WINEPREFIX=$prefix "$WINESERVER" -w
+}
+
 # Starts Xvfb on a free display number and exports DISPLAY; XVFB_PID holds its process.
 start_xvfb() {
   local n=${1:-91}

@@ -49,4 +49,18 @@ if balloon:
     time.sleep(7)
     check(not windows("^ふきだし$"), "the balloon closes by itself after AutoRerunTime")
 stop(p)
+
+# The fastest member crosses the screen in about 150 ms: it wraps to new rows and walks on.
+reg_set("", "CharaNo", "4")
+p = start()
+char = wait_window(re.escape(CHARACTER))
+time.sleep(3)
+seen = set()
+for _ in range(10):
+    x, y, _, _ = geometry(char)
+    seen.add((x, y))
+    time.sleep(0.1)
+check(len(seen) >= 5 and any(-32 < x < 1024 for x, _ in seen), f"the squirrel keeps walking across rows ({sorted(seen)[:5]}...)")
+check(len({y for _, y in seen}) >= 2, "it comes back on new rows after the right edge")
+stop(p)
 finish()
