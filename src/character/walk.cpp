@@ -22,12 +22,10 @@ void LetEventsRun(int times) {
 // window already shows, so the member's icon never ends up in its own background.
 void RestoreOwnArea(TovuriC& c) {
     const ui::Picture& back = c.Image1.picture();
-    if (!back) return;
+    HDC src = back ? back->BitmapDC() : nullptr;
+    if (!src) return;
     const int w = ui::ToPixels(c.ScaleWidth()), h = ui::ToPixels(c.ScaleHeight());
-    ui::Region clip(CreateRectRgn(0, 0, w, h));
-    SelectClipRgn(c.Picture3.dc(), clip.get());
-    back->Draw(c.Picture3.dc(), ui::ToPixels(c.Image1.left()), ui::ToPixels(c.Image1.top()));
-    SelectClipRgn(c.Picture3.dc(), nullptr);
+    BitBlt(c.Picture3.dc(), 0, 0, w, h, src, -ui::ToPixels(c.Image1.left()), -ui::ToPixels(c.Image1.top()), SRCCOPY);
 }
 
 }  // namespace
@@ -80,6 +78,7 @@ void WalkTick() {
         return;
     }
     TovuriC& c = CharacterWindow();
+    c.BeginUpdate();
     ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
     showing.SetLeft(-700);
     c.CaptureBackground();
@@ -98,7 +97,7 @@ void WalkTick() {
     FrameFlip(FramePhase[0]);
     // The window moved with its old picture: show the new one at once, so the background
     // never stands a step off the desktop.
-    c.Refresh();
+    c.EndUpdate();
 }
 
 void StandTick() {

@@ -63,7 +63,7 @@ struct FontSpec {
     BYTE charset = DEFAULT_CHARSET;
 };
 
-Font CreateFontFor(const FontSpec& spec);
+Font CreateFontFor(const FontSpec& font);
 
 // A label: a caption in a font, opaque or transparent.
 class Label : public Control {

@@ -55,6 +55,7 @@ bool Form::Load() {
     }();
     if (!atom) return false;
     const RECT& r = pending_;
+    invalid_ = false;
     CreateWindowExW(style_.exStyle, kFormClass, caption_.c_str(), style_.style & ~WS_VISIBLE, r.left, r.top,
                     r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) return false;
@@ -192,15 +193,61 @@ void Form::SetBackColor(COLORREF c) {
 }
 
 void Form::Repaint() {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (updating_ > 0) {
+        dirty_ = true;
+        return;
+    }
+    // One request per paint: the walk tick changes several controls each time.
+    if (hwnd_ && !invalid_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        invalid_ = true;
+    }
 }
 
 void Form::Refresh() {
     if (hwnd_) UpdateWindow(hwnd_);
 }
 
+void Form::BeginUpdate() { ++updating_; }
+
+void Form::EndUpdate() {
+    if (updating_ > 0 && --updating_ > 0) return;
+    if (!dirty_ || !hwnd_) return;
+    dirty_ = false;
+    if (invalid_ || !IsWindowVisible(hwnd_)) {
+        Repaint();  // a paint is due anyway
+        return;
+    }
+    HDC dc = GetDC(hwnd_);
+    if (!dc) return;
+    PaintWindow(dc);
+    ReleaseDC(hwnd_, dc);
+}
+
+void Form::PaintWindow(HDC target) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int w = std::max<LONG>(1, client.right), h = std::max<LONG>(1, client.bottom);
+    // Drawn off screen first, in a buffer kept from paint to paint.
+    if (backBuffer_.width() != w || backBuffer_.height() != h) backBuffer_.Resize(w, h);
+    HDC mem = backBuffer_.dc();
+    if (!mem) return;
+    backBuffer_.Clear(style_.backColor);
+    Paint(mem);
+    BitBlt(target, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+}
+
 void Form::PaintControls(HDC dc) const {
-    for (const Control* c : controls_) c->Paint(dc);
+    RECT client{0, 0, 0, 0};
+    if (hwnd_) GetClientRect(hwnd_, &client);
+    for (const Control* c : controls_) {
+        // Controls parked out of view (a frame waiting below the window) cost nothing.
+        if (hwnd_ && c->width() > 0 && c->height() > 0 &&
+            (ToPixels(c->left()) >= client.right || ToPixels(c->top()) >= client.bottom ||
+                      ToPixels(c->left() + c->width()) <= 0 || ToPixels(c->top() + c->height()) <= 0))
+            continue;
+        c->Paint(dc);
+    }
 }
 
 void Form::Paint(HDC dc) { PaintControls(dc); }
@@ -273,6 +320,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (form->hwnd_ == hwnd) form->hwnd_ = nullptr;
+        form->backBuffer_.Release();  // an unloaded form keeps no drawing buffer
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return form->Dispatch(msg, wp, lp);
@@ -286,19 +334,9 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
+        invalid_ = false;
         PaintScope ps(self);
-        RECT client;
-        GetClientRect(self, &client);
-        const int w = std::max<LONG>(1, client.right), h = std::max<LONG>(1, client.bottom);
-        MemoryDC mem(CreateCompatibleDC(ps.get()));
-        Bitmap bmp(CreateCompatibleBitmap(ps.get(), w, h));
-        {
-            Selection sel(mem.get(), bmp.get());
-            Brush back(CreateSolidBrush(style_.backColor));
-            FillRect(mem.get(), &client, back.get());
-            Paint(mem.get());
-            BitBlt(ps.get(), 0, 0, w, h, mem.get(), 0, 0, SRCCOPY);
-        }
+        PaintWindow(ps.get());
         return 0;
     }
     case WM_SIZE:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/handles.h"
+#include "ui/surface.h"
 
 #include <map>
 #include <string>
@@ -70,6 +71,10 @@ public:
     void Repaint();
     // Paints what changed now, instead of when the queue gets to it.
     void Refresh();
+    // Between these, changes only mark the form; EndUpdate paints it straight onto the
+    // window once. A tick that moves several controls then costs the system one paint.
+    void BeginUpdate();
+    void EndUpdate();
     // Paints the windowless controls into dc (pixels, client coordinates).
     void PaintControls(HDC dc) const;
 
@@ -118,6 +123,11 @@ private:
     HWND defaultButton_ = nullptr;
     HWND cancelButton_ = nullptr;
     bool modal_ = false;
+    bool invalid_ = false;  // a repaint is already asked for
+    int updating_ = 0;
+    bool dirty_ = false;    // changed while updating
+    void PaintWindow(HDC target);
+    Surface backBuffer_;
     bool unloading_ = false;
 
     friend class Timer;

@@ -26,18 +26,29 @@ PictureData::PictureData(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
     }
 }
 
+PictureData::~PictureData() {
+    if (dc_ && original_) SelectObject(dc_.get(), original_);
+}
+
+HDC PictureData::BitmapDC() const {
+    if (!bitmap_) return nullptr;
+    if (!dc_) {
+        dc_.reset(CreateCompatibleDC(nullptr));
+        if (dc_) original_ = SelectObject(dc_.get(), bitmap_.get());
+    }
+    return dc_.get();
+}
+
 void PictureData::Draw(HDC dc, int x, int y) const { DrawStretched(dc, x, y, width_, height_); }
 
 void PictureData::DrawStretched(HDC dc, int x, int y, int w, int h) const {
     if (icon_) {
         DrawIconEx(dc, x, y, icon_.get(), w, h, 0, nullptr, DI_NORMAL);
-    } else if (bitmap_) {
-        MemoryDC mem(CreateCompatibleDC(dc));
-        Selection sel(mem.get(), bitmap_.get());
+    } else if (HDC mem = BitmapDC()) {
         if (w == width_ && h == height_)
-            BitBlt(dc, x, y, w, h, mem.get(), 0, 0, SRCCOPY);
+            BitBlt(dc, x, y, w, h, mem, 0, 0, SRCCOPY);
         else
-            StretchBlt(dc, x, y, w, h, mem.get(), 0, 0, width_, height_, SRCCOPY);
+            StretchBlt(dc, x, y, w, h, mem, 0, 0, width_, height_, SRCCOPY);
     }
 }
 

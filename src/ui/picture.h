@@ -21,11 +21,19 @@ public:
     // Draws at x, y in pixels; an icon draws through its mask, a bitmap opaque.
     void Draw(HDC dc, int x, int y) const;
     void DrawStretched(HDC dc, int x, int y, int w, int h) const;
+    // A memory device context holding the bitmap, made once and kept: pictures drawn at
+    // every walk tick shouldn't make a new one each time. Null for an icon.
+    HDC BitmapDC() const;
+    ~PictureData();
+    PictureData(const PictureData&) = delete;
+    PictureData& operator=(const PictureData&) = delete;
 
 private:
     Icon icon_;
     Bitmap bitmap_;
     int width_ = 0, height_ = 0;
+    mutable MemoryDC dc_;
+    mutable HGDIOBJ original_ = nullptr;
 };
 
 using Picture = std::shared_ptr<const PictureData>;

@@ -8,9 +8,14 @@
 namespace kesomaru::ui {
 
 int TwipsPerPixelX() {
-    WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
-    return dpi > 0 ? 1440 / dpi : 15;
+    // The program is system-DPI aware: the screen's pixels per inch stay as they were at
+    // start, and asking the system costs a device context at every walk tick.
+    static const int twips = [] {
+        WindowDC screen(nullptr);
+        const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
+        return dpi > 0 ? 1440 / dpi : 15;
+    }();
+    return twips;
 }
 
 int ToPixels(double twips) {

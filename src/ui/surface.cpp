@@ -13,6 +13,15 @@ Surface::~Surface() {
     if (dc_ && original_) SelectObject(dc_.get(), original_);
 }
 
+void Surface::Release() {
+    if (dc_ && original_) SelectObject(dc_.get(), original_);
+    original_ = nullptr;
+    bitmap_.reset();
+    dc_.reset();
+    for (auto& image : images_) image.reset();
+    width_ = height_ = 0;
+}
+
 void Surface::Resize(int width, int height) {
     if (dc_ && original_) SelectObject(dc_.get(), original_);
     original_ = nullptr;
@@ -52,14 +61,24 @@ void Surface::CopyFromScreen(int x, int y, int w, int h) {
 
 Picture Surface::Image() const {
     if (!dc_) return nullptr;
+    // A picture only this surface still holds can't be seen by anyone: refill it.
+    for (auto& image : images_) {
+        if (image && image.use_count() == 1 && image->width() == width_ && image->height() == height_) {
+            BitBlt(image->BitmapDC(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+            return image;
+        }
+    }
     Bitmap copy(CreateCompatibleBitmap(dc_.get(), width_, height_));
     if (!copy) return nullptr;
-    {
-        MemoryDC mem(CreateCompatibleDC(dc_.get()));
-        Selection sel(mem.get(), copy.get());
-        BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    auto image = std::make_shared<PictureData>(std::move(copy));
+    BitBlt(image->BitmapDC(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    for (auto& slot : images_) {
+        if (!slot || slot.use_count() == 1) {
+            slot = image;
+            break;
+        }
     }
-    return std::make_shared<PictureData>(std::move(copy));
+    return image;
 }
 
 int Surface::Px(double v) const {

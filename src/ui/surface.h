@@ -8,6 +8,9 @@
 #include "ui/handles.h"
 #include "ui/picture.h"
 
+#include <array>
+#include <memory>
+
 namespace kesomaru::ui {
 
 enum class ScaleMode { Twips, Pixels };
@@ -17,6 +20,7 @@ public:
     Surface() = default;
     Surface(int width, int height);
     void Resize(int width, int height);  // keeps nothing
+    void Release();                      // frees the bitmap and its device context
     int width() const { return width_; }
     int height() const { return height_; }
     HDC dc() const { return dc_.get(); }
@@ -56,6 +60,8 @@ private:
     Bitmap bitmap_;
     HGDIOBJ original_ = nullptr;
     int width_ = 0, height_ = 0;
+    // Images handed out earlier; one nobody holds any more is refilled instead of made anew.
+    mutable std::array<std::shared_ptr<PictureData>, 2> images_;
     ScaleMode scaleMode_ = ScaleMode::Pixels;
     int drawWidth_ = 1;
     COLORREF fillColor_ = RGB(255, 255, 255);

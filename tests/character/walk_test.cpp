@@ -189,6 +189,54 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * CharaNo]);
 }
 
+TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
+    Member(1);
+    StopCheck = kTrue;
+    c_->Move(3000, 1500);
+    TickStamp = 0;
+    host_.SetNow(2026, 12, 16, 8, 0, 10);
+    WalkTick();
+    const ui::Picture first = c_->Image1.picture();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(c_->Left(), 3000);  // put back at its remembered place
+    EXPECT_EQ(c_->Image1.left(), 0);
+    EXPECT_EQ(TickStamp, 8 * 3600 + 10);
+    const std::int16_t phase = FramePhase[1];
+    WalkTick();
+    EXPECT_EQ(c_->Image1.picture(), first);  // same second: no new copy
+    EXPECT_NE(FramePhase[1], phase);          // but the frames flip
+    host_.Advance(1);
+    WalkTick();
+    EXPECT_EQ(c_->Image1.picture(), first);  // "more than a second" is not reached yet
+    host_.Advance(1);
+    WalkTick();
+    EXPECT_NE(c_->Image1.picture(), first);
+    EXPECT_EQ(c_->Left(), 3000);
+    EXPECT_EQ(c_->Top(), 1500);
+    StopCheck = 0;
+}
+
+TEST_F(Walking, TheClockTickLooksAtTheDiskOnceAMinuteWhileTheWatchIsOn) {
+    Member(1);
+    InfoFreeDisk = L"C:\\";
+    host_.diskFree[L"C:\\"] = 4 * 1048576ull;
+    InfoFreeSize = 0;
+    LastDiskCheck = 0;
+    ClockTick();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]);  // the watch is off
+    InfoFreeSize = 10;
+    ClockTick();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[16]);
+    host_.diskFree[L"C:\\"] = 100 * 1048576ull;
+    host_.Advance(30);
+    ClockTick();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[16]);  // not yet a minute
+    host_.Advance(31);
+    ClockTick();
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]);
+    InfoFreeSize = 0;
+}
+
 TEST_F(Walking, TenThousandTicksLeakNoHandles) {
     Member(4);
     c_->Move(0, 0);

@@ -42,12 +42,7 @@ box = wait_window("^Kesomaru$", 20)
 check(box is not None, "a second start shows its message box")
 if box:
     press(box, "Return")
-try:
-    second.wait(15)
-    check(True, "the second start ends")
-except Exception:
-    check(False, "the second start ends")
-    stop(second)
+expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
 stop(p)
 
@@ -58,10 +53,5 @@ check(box is not None, "a bad command line shows its box")
 check(not windows(re.escape(CHARACTER)), "no character window for a bad command line")
 if box:
     press(box, "Return")
-try:
-    p.wait(15)
-    check(True, "the program ends after a bad command line")
-except Exception:
-    check(False, "the program ends after a bad command line")
-    stop(p)
+expect_exit(p, "the program ends after a bad command line")
 finish()

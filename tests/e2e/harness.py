@@ -66,6 +66,15 @@ def stop(proc):
     time.sleep(1)
 
 
+def expect_exit(proc, what, timeout=15):
+    try:
+        proc.wait(timeout)
+        check(True, what)
+    except subprocess.TimeoutExpired:
+        check(False, what)
+        stop(proc)
+
+
 def windows(name_regex):
     out = run("xdotool", "search", "--onlyvisible", "--name", name_regex).stdout
     return [int(w) for w in out.split()]

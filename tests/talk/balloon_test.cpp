@@ -30,11 +30,7 @@ void Settle() {
     }
 }
 
-COLORREF PixelOf(const ui::Picture& p, int x, int y) {
-    ui::MemoryDC mem(CreateCompatibleDC(nullptr));
-    ui::Selection sel(mem.get(), p->bitmap());
-    return GetPixel(mem.get(), x, y);
-}
+COLORREF PixelOf(const ui::Picture& p, int x, int y) { return GetPixel(p->BitmapDC(), x, y); }
 
 COLORREF ScreenPixel(int x, int y) {
     ui::WindowDC screen(nullptr);
@@ -504,8 +500,16 @@ TEST_F(Balloon, RecapturesWhenAnotherWindowBecomesActive) {
 
 TEST_F(Balloon, ShowingClosingAndTalkingLeakNoHandles) {
     AutoRerunTime = 0;
-    ShowBalloon(L"準備");
-    ShowBalloon();
+    // Every lazily made object exists before counting: the surfaces keep up to two
+    // images each for reuse, and a showing while one is held makes the second.
+    for (int i = 0; i < 3; ++i) {
+        ShowBalloon(L"準備");
+        TovuriF& f = BalloonWindow();
+        const ui::Picture held = f.Image5.picture();
+        ShowBalloon();
+        ShowBalloon(L"準備");
+        ShowBalloon();
+    }
     const int gdi = ui::LiveHandles(ui::HandleKind::Gdi);
     const int dcs = ui::LiveHandles(ui::HandleKind::MemoryDC);
     const int icons = ui::LiveHandles(ui::HandleKind::Icon);
