@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "host/test_host.h"
+#include "talk/balloon_window.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,20 @@ TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
         c.Unload();
         DestroyCharacterWindow();
     }
+}
+
+TEST_F(StartUpTest, AlwaysOnTopMakesCharacterAndBalloonTopmostAndHidesTheBalloon) {
+    WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+    TopWindowCheck = kTrue;
+    SaveSettings();
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    TovuriF& f = BalloonWindow();
+    EXPECT_TRUE(GetWindowLongPtrW(c.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongPtrW(f.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(f.Image5.picture());  // it keeps a copy of the screen where it stood
+    EXPECT_TRUE(c.visible());
 }
 
 TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {
