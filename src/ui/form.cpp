@@ -352,6 +352,9 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         Unload();
         return 0;
+    case WM_DISPLAYCHANGE:
+        RefreshScreenMetrics();
+        break;
     case WM_TIMER: {
         auto it = timers_.find(wp);
         if (it != timers_.end()) it->second->Fire();

@@ -25,8 +25,37 @@ int ToPixels(double twips) {
 
 double ToTwips(int pixels) { return static_cast<double>(pixels) * (TwipsPerPixel > 0 ? TwipsPerPixel : 15); }
 
-int ScreenWidthPx() { return GetSystemMetrics(SM_CXSCREEN); }
-int ScreenHeightPx() { return GetSystemMetrics(SM_CYSCREEN); }
+namespace {
+
+// The screen's measures, read once and again when the display changes: asking the system
+// costs it a look through its display devices, and the walk tick asks a hundred times a second.
+struct Metrics {
+    int width = 0, height = 0;
+    RECT virtualScreen{};
+};
+
+Metrics g_metrics;
+
+const Metrics& Cached() {
+    if (g_metrics.width == 0) RefreshScreenMetrics();
+    return g_metrics;
+}
+
+}  // namespace
+
+void RefreshScreenMetrics() {
+    Metrics& m = g_metrics;
+    m.width = GetSystemMetrics(SM_CXSCREEN);
+    m.height = GetSystemMetrics(SM_CYSCREEN);
+    m.virtualScreen.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    m.virtualScreen.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    m.virtualScreen.right = m.virtualScreen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    m.virtualScreen.bottom = m.virtualScreen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
+
+RECT VirtualScreenPx() { return Cached().virtualScreen; }
+int ScreenWidthPx() { return Cached().width; }
+int ScreenHeightPx() { return Cached().height; }
 double ScreenWidth() { return ScreenWidthPx() * static_cast<double>(TwipsPerPixelX()); }
 double ScreenHeight() { return ScreenHeightPx() * static_cast<double>(TwipsPerPixelX()); }
 

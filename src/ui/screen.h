@@ -1,6 +1,8 @@
 // The screen in twips (1/1440 inch) and the conversions to pixels.
 #pragma once
 
+#include <windows.h>
+
 namespace kesomaru::ui {
 
 int TwipsPerPixelX();   // 1440 / the screen's logical pixels per inch
@@ -10,5 +12,7 @@ double ScreenWidth();   // twips
 double ScreenHeight();  // twips
 int ScreenWidthPx();
 int ScreenHeightPx();
+RECT VirtualScreenPx();       // every monitor together, in pixels
+void RefreshScreenMetrics();  // after the display changed
 
 }  // namespace kesomaru::ui

@@ -50,8 +50,8 @@ void Surface::CopyFrom(HDC src, int sx, int sy, int w, int h) {
 void Surface::CopyFromScreen(int x, int y, int w, int h) {
     // Only the part on the screen: a read that reaches past the edge fails as a whole on
     // some systems (X among them), and a window entering from the left is partly off it.
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN), bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const RECT screenRect = VirtualScreenPx();
+    const int left = screenRect.left, top = screenRect.top, right = screenRect.right, bottom = screenRect.bottom;
     const int sx = std::max(x, left), sy = std::max(y, top);
     const int ex = std::min({x + w, right, x + width_}), ey = std::min({y + h, bottom, y + height_});
     if (!dc_ || ex <= sx || ey <= sy) return;
