@@ -5,6 +5,15 @@ import time
 
 from harness import *
 
+# Any argument but the maker's word is refused.
+reg_reset()
+p = start("/x")
+box = wait_window("^Kesomaru for Windows95  Version 1.2$", 20)
+check(box is not None, "a bad command line shows its box")
+check(not windows(re.escape(CHARACTER)), "no character window for a bad command line")
+if box:
+    press(box, "Return")
+expect_exit(p, "the program ends after a bad command line")
 # A first start: the splash one third down the screen, the help contents, every value stored.
 reg_reset()
 p = start()
@@ -46,12 +55,4 @@ expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
 stop(p)
 
-# Any argument but the maker's word is refused.
-p = start("/x")
-box = wait_window("^Kesomaru for Windows95  Version 1.2$", 20)
-check(box is not None, "a bad command line shows its box")
-check(not windows(re.escape(CHARACTER)), "no character window for a bad command line")
-if box:
-    press(box, "Return")
-expect_exit(p, "the program ends after a bad command line")
 finish()

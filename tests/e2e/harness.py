@@ -22,6 +22,8 @@ def check(ok, what):
     print(("ok   " if ok else "FAIL ") + what, flush=True)
     if not ok:
         failures.append(what)
+        names = [run("xdotool", "getwindowname", str(w)).stdout.strip() for w in windows(".")]
+        print("     windows on screen:", names, flush=True)
 
 
 def finish():
