@@ -51,7 +51,14 @@ def visible(name):
     return out.stdout.split()
 
 
+def fresh_session():
+    # Each run starts cold, Wine's own start included, with nothing left of the run before.
+    subprocess.run([os.environ.get("WINESERVER", "wineserver"), "-k"], capture_output=True)
+    time.sleep(1)
+
+
 def measure(label, args, window):
+    fresh_session()
     t0 = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first = None
