@@ -204,10 +204,6 @@ void Form::Repaint() {
     }
 }
 
-void Form::Refresh() {
-    if (hwnd_) UpdateWindow(hwnd_);
-}
-
 void Form::BeginUpdate() { ++updating_; }
 
 void Form::EndUpdate() {

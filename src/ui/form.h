@@ -69,8 +69,6 @@ public:
     void SetCancelButton(HWND button) { cancelButton_ = button; }
 
     void Repaint();
-    // Paints what changed now, instead of when the queue gets to it.
-    void Refresh();
     // Between these, changes only mark the form; EndUpdate paints it straight onto the
     // window once. A tick that moves several controls then costs the system one paint.
     void BeginUpdate();
