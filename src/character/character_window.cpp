@@ -57,25 +57,6 @@ void TovuriC::OnCommand(int id, int code, HWND) {
     if (id == kDummyButtonId && code == BN_CLICKED) ShowBalloon();
 }
 
-void TovuriC::OnMouseDown(int button, int shift, double x, double y) {
-    if (onMouseDown) onMouseDown(button, shift, x, y);
-}
-
-void TovuriC::OnDoubleClick(double x, double y) {
-    if (onDoubleClick) onDoubleClick(x, y);
-}
-
-bool TovuriC::OnKeyDown(int vk, int shift) { return onKeyDown && onKeyDown(vk, shift); }
-
-LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (onMessage) {
-        bool handled = false;
-        const LRESULT r = onMessage(msg, wp, lp, handled);
-        if (handled) return r;
-    }
-    return ui::Form::HandleMessage(msg, wp, lp);
-}
-
 TovuriC& CharacterWindow() {
     if (!g_character) g_character = std::make_unique<TovuriC>();
     return *g_character;

@@ -8,8 +8,6 @@
 #include "ui/surface.h"
 #include "ui/timer.h"
 
-#include <functional>
-
 namespace kesomaru {
 
 class TovuriC : public ui::Form {
@@ -32,22 +30,12 @@ public:
     bool endRequested = false;
     int exitCode = 0;
 
-    // Mouse and keys of the character; filled by the pointer and keyboard handling.
-    std::function<void(int button, int shift, double x, double y)> onMouseDown;
-    std::function<void(double x, double y)> onDoubleClick;
-    std::function<bool(int vk, int shift)> onKeyDown;
-    std::function<LRESULT(UINT, WPARAM, LPARAM, bool&)> onMessage;
-
 protected:
     void OnLoad() override;
     void OnQueryUnload() override;
     void OnUnload() override;
     void OnResize() override;
     void OnCommand(int id, int code, HWND control) override;
-    void OnMouseDown(int button, int shift, double x, double y) override;
-    void OnDoubleClick(double x, double y) override;
-    bool OnKeyDown(int vk, int shift) override;
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     ui::Image crimg0_;

@@ -275,7 +275,7 @@ void ShowHelpContents() {
     host().ShowHelpContents(CharacterWindow().hwnd(), HelpFilePath);
 }
 
-void CloseDown(TovuriC& c) {
+void CloseDown(TovuriC&) {
     if (TovuriA* about = AboutBoxForm()) about->Unload();
     UnloadBalloon();
     CloseSplash();
@@ -283,7 +283,6 @@ void CloseDown(TovuriC& c) {
     UnloadAuxiliaryWindow();
     TrayIcon(2);
     SettingsPlaceWindow = nullptr;
-    (void)c;
     // The patrol is over: a new start may begin while this process winds down.
     ReleaseInstanceMarker();
 }
