@@ -63,7 +63,7 @@ def stop(proc):
         proc.wait(10)
     # Wait until the windows are gone, so the next start is not taken for a second instance.
     end = time.time() + 10
-    while time.time() < end and windows(re.escape(CHARACTER)):
+    while time.time() < end and (windows(re.escape(CHARACTER)) or windows("^Kesomaru ヘルプ")):
         time.sleep(0.2)
     time.sleep(1)
 
@@ -204,5 +204,8 @@ def first_start_then_stop():
     reg_reset()
     p = start()
     wait_window(re.escape(CHARACTER))
+    # The help contents open once the first start has stored everything.
+    wait_window("^Kesomaru ヘルプ", 10)
     time.sleep(1)
     stop(p)
+    check(reg_get("Launcher", "LauncherWidth") == "2500", "the first start stored a complete set")
