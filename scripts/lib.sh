@@ -2,7 +2,8 @@
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$TOP/build}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installs, and no desktop menu entries made for the programs run here.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
 # Debian's /usr/bin/wine complains about a missing 32-bit Wine on every start; go to wine64 directly.
@@ -45,6 +46,24 @@ open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
 PY
   WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
   WINEPREFIX=$prefix "$WINESERVER" -w
+  quiet_services "$prefix"
+}
+
+# Wine starts every service marked automatic before the first program may run, one after
+# the other. The event log, the network drivers and plug and play are of no use to this
+# program: they start on demand instead, which takes about a quarter of a second off a cold
+# start. Applied once per prefix, also to a prefix made before this step existed.
+quiet_services() {
+  local prefix=$1 reg=$1/services.reg
+  [ -f "$reg" ] && return 0
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n'
+    for s in Eventlog NDIS nsiproxy PlugPlay; do
+      printf '\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\%s]\r\n"Start"=dword:00000003\r\n' "$s"
+    done
+  } > "$reg.tmp"
+  WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg.tmp" 2>/dev/null)" >/dev/null 2>&1 &&
+    WINEPREFIX=$prefix "$WINESERVER" -w && mv "$reg.tmp" "$reg"
 }
 
 # Without a window manager Wine waits on every hide or off-screen move of a managed
@@ -65,4 +84,8 @@ start_xvfb() {
   XVFB_PID=$!
   export DISPLAY=:$n
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  # A desktop session has X resources; a bare Xvfb has none, and then Xlib reads
+  # ~/.Xdefaults from disk again on every lookup (Wine makes one per window DC it sets up,
+  # a hundred times a second for a fast walker). A resource file of our own ends that.
+  export XENVIRONMENT=$TOP/scripts/xresources
 }

@@ -217,9 +217,12 @@ void StartUp(TovuriC& c) {
     // 9. Frame 1 in view, frame 2 below the window.
     c.CRIMG(0).Move(0, 0);
     c.CRIMG(1).Move(0, 1000);
-    // 10.
+    // 10. A walking member's first step comes as soon as start-up is over, not an interval
+    // later: it then shows up on the screen at once (the cat's interval is 0.3 s). A member
+    // in stay-in-place mode is on the screen already.
     c.Timer1.SetEnabled(true);
     c.Show();
+    if (!StayInPlace()) c.Timer1.FireSoon();
 }
 
 void InitProgram(TovuriC& c) {

@@ -46,7 +46,9 @@ bool Form::Load() {
     static ATOM atom = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
+        // A context of its own per window: the walk tick paints the character directly
+        // a hundred times a second, and a common context is set up anew each time.
+        wc.style = CS_DBLCLKS | CS_OWNDC;
         wc.lpfnWndProc = &Form::WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -53,6 +53,13 @@ void RefreshScreenMetrics() {
     m.virtualScreen.bottom = m.virtualScreen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
 }
 
+HDC ScreenDC() {
+    // Kept, not fetched per use: every new screen context costs Wine a font selection
+    // and a look through the X resources, and the walk tick reads the screen each time.
+    static HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+    return dc;
+}
+
 RECT VirtualScreenPx() { return Cached().virtualScreen; }
 int ScreenWidthPx() { return Cached().width; }
 int ScreenHeightPx() { return Cached().height; }

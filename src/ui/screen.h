@@ -14,5 +14,6 @@ int ScreenWidthPx();
 int ScreenHeightPx();
 RECT VirtualScreenPx();       // every monitor together, in pixels
 void RefreshScreenMetrics();  // after the display changed
+HDC ScreenDC();                // a device context for the whole screen, kept for the program's life
 
 }  // namespace kesomaru::ui

@@ -55,8 +55,7 @@ void Surface::CopyFromScreen(int x, int y, int w, int h) {
     const int sx = std::max(x, left), sy = std::max(y, top);
     const int ex = std::min({x + w, right, x + width_}), ey = std::min({y + h, bottom, y + height_});
     if (!dc_ || ex <= sx || ey <= sy) return;
-    WindowDC screen(nullptr);
-    BitBlt(dc_.get(), sx - x, sy - y, ex - sx, ey - sy, screen.get(), sx, sy, SRCCOPY);
+    BitBlt(dc_.get(), sx - x, sy - y, ex - sx, ey - sy, ScreenDC(), sx, sy, SRCCOPY);
 }
 
 Picture Surface::Image() const {

@@ -22,6 +22,10 @@ void Timer::Arm() {
         KillTimer(owner_.hwnd(), id_);
 }
 
+void Timer::FireSoon() {
+    if (owner_.hwnd() && enabled_) PostMessageW(owner_.hwnd(), WM_TIMER, id_, 0);
+}
+
 void Timer::SetInterval(UINT ms) {
     interval_ = ms;
     Arm();

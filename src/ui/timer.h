@@ -29,6 +29,10 @@ public:
     void Fire();
     // Re-arms the system timer after the form's window was created.
     void Arm();
+    // Queues one tick for as soon as the message loop is free, rather than a whole
+    // interval from now; the ticks after it keep the interval.
+    void FireSoon();
+    UINT_PTR id() const { return id_; }
 
 private:
     Form& owner_;

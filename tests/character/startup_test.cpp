@@ -88,6 +88,10 @@ TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
     EXPECT_EQ(c.CRIMG(1).top(), 1000);
     EXPECT_TRUE(c.Timer1.enabled());
     EXPECT_EQ(c.Timer1.interval(), 300u);  // the cat: 30 x 10 ms
+    // The first step is waiting already, not 300 ms away.
+    MSG tick{};
+    EXPECT_TRUE(PeekMessageW(&tick, c.hwnd(), WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_EQ(tick.wParam, c.Timer1.id());
     EXPECT_TRUE(TrayIconShown());
     // The first start stores the start values and opens the help contents.
     EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
