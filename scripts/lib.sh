@@ -46,21 +46,24 @@ open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
 PY
   WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
   WINEPREFIX=$prefix "$WINESERVER" -w
-  quiet_services "$prefix"
+  trim_prefix "$prefix"
 }
 
-# Wine starts every service marked automatic before the first program may run, one after
-# the other. The event log, the network drivers and plug and play are of no use to this
-# program: they start on demand instead, which takes about a quarter of a second off a cold
-# start. Applied once per prefix, also to a prefix made before this step existed.
-quiet_services() {
-  local prefix=$1 reg=$1/services.reg
+# Wine starts every service marked automatic, and the drivers of its own root devices,
+# before the first program may run, one after the other. The event log, the network
+# drivers, plug and play and the HID and USB buses (game pads, USB pass-through) are of no
+# use to this program: the services start on demand instead and the two bus devices go.
+# That takes about half a second off a cold start. Applied once per prefix, also to a
+# prefix made before this step existed.
+trim_prefix() {
+  local prefix=$1 reg=$1/trim.reg
   [ -f "$reg" ] && return 0
   {
     printf 'Windows Registry Editor Version 5.00\r\n'
     for s in Eventlog NDIS nsiproxy PlugPlay; do
       printf '\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\%s]\r\n"Start"=dword:00000003\r\n' "$s"
     done
+    printf '\r\n[-HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Enum\\ROOT\\WINE]\r\n'
   } > "$reg.tmp"
   WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg.tmp" 2>/dev/null)" >/dev/null 2>&1 &&
     WINEPREFIX=$prefix "$WINESERVER" -w && mv "$reg.tmp" "$reg"

@@ -29,11 +29,23 @@ public:
     PictureData& operator=(const PictureData&) = delete;
 
 private:
+    // An icon's two halves in memory contexts, for drawing it at its own size with two
+    // blits; null when the icon needs DrawIconEx (alpha, monochrome).
+    struct IconHalves {
+        Bitmap mask, color;
+        MemoryDC maskDc, colorDc;
+        HGDIOBJ maskOriginal = nullptr, colorOriginal = nullptr;
+        ~IconHalves();
+    };
+    const IconHalves* Halves() const;
+
     Icon icon_;
     Bitmap bitmap_;
     int width_ = 0, height_ = 0;
     mutable MemoryDC dc_;
     mutable HGDIOBJ original_ = nullptr;
+    mutable std::unique_ptr<IconHalves> halves_;
+    mutable bool halvesTried_ = false;
 };
 
 using Picture = std::shared_ptr<const PictureData>;

@@ -38,8 +38,9 @@ void Surface::Resize(int width, int height) {
 void Surface::Clear(COLORREF back) {
     if (!dc_) return;
     RECT r{0, 0, width_, height_};
-    Brush brush(CreateSolidBrush(back));
-    FillRect(dc_.get(), &r, brush.get());
+    // The context's own brush: no brush made and dropped at every paint.
+    SetDCBrushColor(dc_.get(), back);
+    FillRect(dc_.get(), &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void Surface::CopyFrom(HDC src, int sx, int sy, int w, int h) {

@@ -7,10 +7,13 @@
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
 #include "ui/handles.h"
+#include "ui/picture.h"
 #include "ui/screen.h"
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kesomaru {
 namespace {
@@ -48,6 +51,69 @@ TEST(DiskWatch, PairFollowsFreeSpaceAgainstTheThreshold) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LowSpacePairSlot(c.readable, c.free, c.threshold, 3), c.slot) << c.free << " " << c.threshold;
+}
+
+// A 40 x 40 true-colour canvas with a pattern, so every pixel a draw leaves or changes shows.
+struct Canvas {
+    Canvas() {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = 40;
+        bi.bmiHeader.biHeight = -40;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bitmap.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+        dc.reset(CreateCompatibleDC(nullptr));
+        SelectObject(dc.get(), bitmap.get());
+        for (int i = 0; i < 40 * 40; ++i) bits[i] = static_cast<std::uint32_t>((i * 2654435761u) & 0xffffff);
+    }
+    std::vector<std::uint32_t> Pixels() {
+        GdiFlush();
+        return std::vector<std::uint32_t>(bits, bits + 40 * 40);
+    }
+    ui::Bitmap bitmap;
+    ui::MemoryDC dc;
+    std::uint32_t* bits = nullptr;
+};
+
+// An icon of 32 x 32 with an alpha channel: a half-transparent disc.
+HICON AlphaIcon() {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 32;
+    bi.bmiHeader.biHeight = -32;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::uint32_t* px = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&px), nullptr, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? 0x80402010u : 0;
+    HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+TEST(Pictures, AnIconDrawsExactlyAsTheSystemDrawsIt) {
+    std::vector<ui::Picture> pictures;
+    for (int id : {2, 3, 12, 22}) pictures.push_back(ui::LoadIconResource(id));  // cat, patrol car, blank
+    pictures.push_back(std::make_shared<ui::PictureData>(ui::Icon(AlphaIcon())));
+    const std::size_t blank = 3;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        ASSERT_TRUE(pictures[i]) << i;
+        for (int pass = 0; pass < 2; ++pass) {  // the second draw uses what the first one kept
+            Canvas ours, system;
+            pictures[i]->Draw(ours.dc.get(), 3, 5);
+            DrawIconEx(system.dc.get(), 3, 5, pictures[i]->icon(), 32, 32, 0, nullptr, DI_NORMAL);
+            EXPECT_EQ(ours.Pixels(), system.Pixels()) << "picture " << i << " pass " << pass;
+            if (i != blank) {
+                EXPECT_NE(ours.Pixels(), Canvas().Pixels()) << "picture " << i << " drew nothing";
+            }
+        }
+    }
 }
 
 TEST(Timers, ATickNeverRunsInsideItself) {

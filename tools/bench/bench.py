@@ -3,6 +3,7 @@ and of the Wine server in the steady part of a run, peak working set, and the ti
 start to the first frame on screen; beside it the same for a minimal walking loop."""
 import os
 import re
+import statistics
 import subprocess
 import sys
 import time
@@ -12,7 +13,7 @@ BUILD = os.environ["KESOMARU_BUILD"]
 EXE = os.path.join(BUILD, "TOVURI95.EXE")
 LOOP = os.path.join(BUILD, "minimal_loop.exe")
 RUN, WARM = 30.0, 5.0
-TICK = os.sysconf("SC_CLK_TCK")
+STARTS = 5  # cold starts per program for the first-frame figure
 KEY = r"HKCU\Software\mizel\Kesomaru"
 
 
@@ -22,8 +23,16 @@ def reg(section, name, value):
 
 
 def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
+    # The scheduler's own count of time on a CPU, in nanoseconds, summed over the threads:
+    # exact, where the user and system times of /proc/<pid>/stat are sampled at the clock
+    # tick and too coarse for a program that runs a few hundred microseconds at a time.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
+        except OSError:
+            pass  # the thread has just ended
+    return total / 1e9
 
 
 def status(pid, key):
@@ -57,16 +66,35 @@ def fresh_session():
     time.sleep(1)
 
 
-def measure(label, args, window):
+def start_and_wait(args, window):
+    """Starts the program in a cold session; gives the process and the seconds until its
+    window is on the screen (None if it never came)."""
     fresh_session()
     t0 = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    first = None
     while time.monotonic() - t0 < 20:
         if visible(window):
-            first = time.monotonic() - t0
-            break
+            return proc, t0, time.monotonic() - t0
         time.sleep(0.02)
+    return proc, t0, None
+
+
+def first_frames(label, args, window):
+    times = []
+    for _ in range(STARTS):
+        proc, _, first = start_and_wait(args, window)
+        times.append(first)
+        proc.kill()
+        proc.wait()
+    seen = sorted(t for t in times if t is not None)
+    missed = len(times) - len(seen)
+    text = (f"median {statistics.median(seen):.2f} s, {seen[0]:.2f} to {seen[-1]:.2f} s" if seen else "never seen")
+    print(f"{label:38s} first frame {text} over {len(times)} cold starts"
+          + (f", {missed} not seen within 20 s" if missed else ""), flush=True)
+
+
+def measure(label, args, window):
+    proc, t0, first = start_and_wait(args, window)
     while time.monotonic() - t0 < WARM:
         time.sleep(0.05)
     server = wineserver_pid()
@@ -96,10 +124,16 @@ def main():
     reg("Control", "OpeningTitle", "1")
     reg("Control", "RandomMessage", "0")
     print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
-    for interval, member, what in ((300, "1", "cat, 300 ms tick"), (10, "4", "squirrel, 10 ms tick")):
+    runs = ((300, "1", "cat, 300 ms tick"), (10, "4", "squirrel, 10 ms tick"))
+    for interval, member, what in runs:
         reg("", "CharaNo", member)
         measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
         measure(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
+    print("time from a cold start (Wine's own start included) to the first frame on the screen:")
+    for interval, member, what in runs:
+        reg("", "CharaNo", member)
+        first_frames(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
+        first_frames(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
 
 
 if __name__ == "__main__":
