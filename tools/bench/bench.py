@@ -60,10 +60,30 @@ def visible(name):
     return out.stdout.split()
 
 
+def prefix_processes():
+    """Processes of this Wine prefix still alive (the server and every Windows program)."""
+    mark = f"WINEPREFIX={os.environ['WINEPREFIX']}".encode()
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or int(pid) == os.getpid():
+            continue
+        try:
+            if "/wine" in os.readlink(f"/proc/{pid}/exe") and \
+                    mark in open(f"/proc/{pid}/environ", "rb").read().split(b"\0"):
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
 def fresh_session():
-    # Each run starts cold, Wine's own start included, with nothing left of the run before.
+    # Each run starts cold, Wine's own start included, with nothing left of the run before:
+    # every process of the prefix gone, then a moment for the system to settle.
     subprocess.run([os.environ.get("WINESERVER", "wineserver"), "-k"], capture_output=True)
-    time.sleep(1)
+    end = time.monotonic() + 10
+    while prefix_processes() and time.monotonic() < end:
+        time.sleep(0.1)
+    time.sleep(2)
 
 
 def start_and_wait(args, window):
