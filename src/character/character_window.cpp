@@ -1,7 +1,6 @@
 #include "character/character_window.h"
 
 #include "character/walk.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
@@ -19,7 +18,7 @@ TovuriC::TovuriC()
     : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}),
       Image1(*this),
       Timer1(*this, 100, false, [] { WalkTick(); }),
-      Timer2(*this, 1000, true, [] { ClockTick(); }),
+      Timer2(*this, 1000, true, nullptr),
       crimg0_(*this),
       crimg1_(*this) {
     SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));  // the badge
@@ -43,10 +42,9 @@ void TovuriC::OnLoad() {
     b_dummy = CreateChild(L"BUTTON", L"", BS_PUSHBUTTON, 0, 1000, 100, 100, kDummyButtonId);
     SetDefaultButton(b_dummy);
     SetCancelButton(b_dummy);
-    StartUp(*this);
 }
 
-void TovuriC::OnQueryUnload() { CloseDown(*this); }
+void TovuriC::OnQueryUnload() {}
 
 void TovuriC::OnUnload() { PostQuitMessage(exitCode); }
 
@@ -61,6 +59,8 @@ TovuriC& CharacterWindow() {
     if (!g_character) g_character = std::make_unique<TovuriC>();
     return *g_character;
 }
+
+void InstallCharacterWindow(std::unique_ptr<TovuriC> window) { g_character = std::move(window); }
 
 void DestroyCharacterWindow() { g_character.reset(); }
 

@@ -1,12 +1,15 @@
 // The character window TovuriC: a borderless window one icon cell square that shows
 // the captured background (Image1) with the member's two frames over it (CRIMG(0),
-// CRIMG(1)). Its load event runs the program's start-up; closing it ends the program.
+// CRIMG(1)). The program gives it its start-up, clock tick and close-down; unloading
+// it ends the message loop.
 #pragma once
 
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/surface.h"
 #include "ui/timer.h"
+
+#include <memory>
 
 namespace kesomaru {
 
@@ -42,8 +45,9 @@ private:
     ui::Image crimg1_;
 };
 
-// The one character window of the program.
+// The one character window of the program (a plain one unless another was installed).
 TovuriC& CharacterWindow();
+void InstallCharacterWindow(std::unique_ptr<TovuriC> window);
 void DestroyCharacterWindow();
 
 }  // namespace kesomaru

@@ -33,8 +33,8 @@ void NextMember() {
 
 void RandomMember() {
     if (JunbiWindow == -1) return;
-    host().Randomize();
-    CharaNo = static_cast<std::int16_t>(static_cast<int>(6 * host().Rnd()) + 1);
+    host::clock().Randomize();
+    CharaNo = static_cast<std::int16_t>(static_cast<int>(6 * host::clock().Rnd()) + 1);
     if (CharaNo > 6) CharaNo = 6;
     SetImagePair(2 * CharaNo);
     LowSpaceCheck();

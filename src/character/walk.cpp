@@ -14,8 +14,11 @@ namespace kesomaru {
 
 namespace {
 
-void LetEventsRun(int times) {
+// Lets pending window events run; false when the character window was closed meanwhile
+// (the tick then ends at once and touches nothing more).
+bool LetEventsRun(int times) {
     for (int i = 0; i < times; ++i) ui::DoEvents();
+    return CharacterWindow().loaded();
 }
 
 // Puts the window's own area of the fresh screen copy back to the background the
@@ -31,6 +34,13 @@ void RestoreOwnArea(TovuriC& c) {
 }  // namespace
 
 bool StayInPlace() { return StopCheck != 0; }
+
+double SecondsSinceTickStamp(double now) {
+    double elapsed = now - TickStamp;
+    // The clock went past midnight since the stamp: count on across it.
+    if (elapsed < -43200) elapsed += 86400;
+    return elapsed;
+}
 
 void FrameFlip(std::int16_t& flag) {
     TovuriC& c = CharacterWindow();
@@ -56,19 +66,19 @@ std::int16_t SnappedStep(std::int16_t step) {
 std::int16_t RandomRowTop() { return RandomRowTop(ui::ScreenHeight()); }
 
 std::int16_t RandomRowTop(double screenHeight) {
-    host().Randomize();
+    host::clock().Randomize();
     const double limit = screenHeight - 1200;
     // A screen too low for any row would never end the draw: take the first row.
     if (limit < 0) return 0;
     for (;;) {
-        const int r = static_cast<int>(RowCount * host().Rnd()) + 1;
+        const int r = static_cast<int>(RowCount * host::clock().Rnd()) + 1;
         const double top = static_cast<double>(r - 1) * IconSize;
         if (top <= limit) return static_cast<std::int16_t>(top);
     }
 }
 
 void WalkTick() {
-    LetEventsRun(1);
+    if (!LetEventsRun(1)) return;
     if (TalkMode == 1) {
         TalkingTick();
         return;
@@ -102,13 +112,13 @@ void WalkTick() {
 
 void StandTick() {
     TovuriC& c = CharacterWindow();
-    const double now = host().SecondsSinceMidnight();
-    if (now > TickStamp + 1) {
+    const double now = host::clock().SecondsSinceMidnight();
+    if (SecondsSinceTickStamp(now) > 1) {
         TickStamp = static_cast<std::int32_t>(std::lround(now));
         TovuriZ& z = AuxiliaryWindow();
         z.Move(c.Left(), c.Top(), c.Width(), c.Height());
         c.SetLeft(-IconSize);
-        LetEventsRun(4);
+        if (!LetEventsRun(4)) return;
         c.Image1.SetLeft(0);
         c.CRIMG(0).SetLeft(-700);
         c.CRIMG(1).SetLeft(-700);
@@ -116,7 +126,7 @@ void StandTick() {
         c.Image1.SetPicture(c.Picture3.Image());
         c.CRIMG(0).SetLeft(0);
         c.CRIMG(1).SetLeft(0);
-        LetEventsRun(4);
+        if (!LetEventsRun(4)) return;
     }
     if (AuxiliaryWindowLoaded()) c.SetLeft(AuxiliaryWindow().Left());
     FrameFlip(FramePhase[1]);

@@ -15,6 +15,8 @@ std::int16_t RandomRowTop(double screenHeight);
 void FrameFlip(std::int16_t& flag);
 // The walk step after its one-time snap to whole pixels.
 std::int16_t SnappedStep(std::int16_t step);
+// Seconds from TickStamp to now (both seconds of the day), counted on across midnight.
+double SecondsSinceTickStamp(double now);
 // Stay-in-place mode is on (the check mark of MNU_CHARASTOP).
 bool StayInPlace();
 

@@ -219,14 +219,14 @@ LoadOutcome LoadSettings() {
     HWND owner = SettingsPlaceWindow;
     if (ReadSetting(L"", L"Version").empty()) {
         SaveSettings();
-        host().ShowHelpContents(owner, HelpFilePath);
+        host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::FirstStart;
     }
     for (const Item& item : StoredItems()) {
         if (!item.set) continue;
         if (!item.set(ReadSetting(item.section, item.name))) {
             SaveSettings();
-            host().ShowHelpContents(owner, HelpFilePath);
+            host::help().ShowHelpContents(owner, HelpFilePath);
             return LoadOutcome::Repaired;
         }
     }

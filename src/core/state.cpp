@@ -112,7 +112,7 @@ void WriteStartValues(const std::wstring& windowsDir, const std::wstring& curren
     ActiveAtShow = nullptr;
     DialogOpen = 0;
     LastDiskCheck = LastSaverCheck = LastChatter = 0;
-    TodayYmd = host().TodayYmd();
+    TodayYmd = host::clock().TodayYmd();
     AlarmNo = 1;
     StartDir = currentDir;
     StartDrive = AnsiLeft(StartDir, 2);

@@ -116,7 +116,6 @@ void TovuriA::Paint(HDC dc) {
 }
 
 void ShowAboutBox(HICON icon) {
-    if (AboutCloseBalloonHook) AboutCloseBalloonHook();
     if (g_about && g_about->loaded()) {
         // Already up (asked for again from the tray): bring it back rather than nest a second loop.
         ShowWindow(g_about->hwnd(), SW_RESTORE);

@@ -5,7 +5,6 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 
-#include <functional>
 
 namespace kesomaru {
 
@@ -44,9 +43,6 @@ private:
     HWND owner_ = nullptr;
     ui::Font okFont_;
 };
-
-// Runs first when the about box is asked for: closes the balloon if it is up.
-inline std::function<void()> AboutCloseBalloonHook;
 
 // Shows the about box modally, centred on the screen; returns when it is closed.
 void ShowAboutBox(HICON icon);

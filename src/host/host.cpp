@@ -8,7 +8,6 @@
 namespace kesomaru {
 
 namespace {
-Host* g_host = nullptr;
 
 // Days from 0001-01-01 (proleptic Gregorian) to the given date.
 long DaysFromCivil(int y, int m, int d) {
@@ -54,24 +53,50 @@ LocalTime FromSerial(double serial) {
     return t;
 }
 
-double Host::SecondsSinceMidnight() {
+namespace host {
+
+double Clock::SecondsSinceMidnight() {
     const LocalTime t = Now();
     return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
 }
 
-std::wstring Host::TodayYmd() {
+std::wstring Clock::TodayYmd() {
     const LocalTime t = Now();
     wchar_t buf[16];
     std::swprintf(buf, 16, L"%04d%02d%02d", t.year, t.month, t.day);
     return buf;
 }
 
-Host& host() {
-    if (g_host) return *g_host;
-    static RealHost real;
+namespace {
+// Installed sides; null means the real one (made on first use, so no start-up order matters).
+Clock* g_clock = nullptr;
+Prompts* g_prompts = nullptr;
+Programs* g_programs = nullptr;
+Disks* g_disks = nullptr;
+SystemValues* g_system = nullptr;
+Help* g_help = nullptr;
+
+template <typename Real, typename Side>
+Side& Pick(Side* installed) {
+    if (installed) return *installed;
+    static Real real;
     return real;
 }
+}  // namespace
 
-void SetHost(Host* h) { g_host = h; }
+Clock& clock() { return Pick<RealClock>(g_clock); }
+Prompts& prompts() { return Pick<RealPrompts>(g_prompts); }
+Programs& programs() { return Pick<RealPrograms>(g_programs); }
+Disks& disks() { return Pick<RealDisks>(g_disks); }
+SystemValues& system() { return Pick<RealSystemValues>(g_system); }
+Help& help() { return Pick<NoHelp>(g_help); }
 
+void Install(Clock* c) { g_clock = c; }
+void Install(Prompts* p) { g_prompts = p; }
+void Install(Programs* p) { g_programs = p; }
+void Install(Disks* d) { g_disks = d; }
+void Install(SystemValues* s) { g_system = s; }
+void Install(Help* h) { g_help = h; }
+
+}  // namespace host
 }  // namespace kesomaru

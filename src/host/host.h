@@ -1,6 +1,7 @@
-// The seam to the outside world. Logic asks this interface for the clock, random
-// draws, message boxes, program starts, sound, shutdown, help, pointer, keys and
-// disks; the program installs the real side, the tests a scripted one.
+// The seam to the outside world, as a few narrow interfaces: the clock and random
+// draws; boxes; programs, sound and power; disks; system values (pointer and keys);
+// help. Logic asks these for everything that would leave the program or depend on the
+// moment; the program installs the real sides, the tests a scripted one.
 #pragma once
 
 #include <windows.h>
@@ -21,48 +22,81 @@ double ToSerial(const LocalTime& t);
 LocalTime FromSerial(double serial);
 int DayOfWeek(int year, int month, int day);
 
-class Host {
+namespace host {
+
+// Time of day, dates, a monotonic count, random draws.
+class Clock {
 public:
-    virtual ~Host() = default;
-
-    // Clock.
+    virtual ~Clock() = default;
     virtual LocalTime Now() = 0;
-    double SecondsSinceMidnight();        // with the fraction
-    std::wstring TodayYmd();              // "yyyymmdd"
+    double SecondsSinceMidnight();  // with the fraction
+    std::wstring TodayYmd();        // "yyyymmdd"
     virtual double MonotonicSeconds() = 0;
-
     // Random draws in [0, 1), seeded from the clock by Randomize.
     virtual void Randomize() = 0;
     virtual double Rnd() = 0;
+};
 
-    // Message boxes: returns the button pressed (IDOK, IDYES, ...).
+// Message boxes: returns the button pressed (IDOK, IDYES, ...).
+class Prompts {
+public:
+    virtual ~Prompts() = default;
     virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) = 0;
+};
 
+// Other programs, sound and the power of the machine.
+class Programs {
+public:
+    virtual ~Programs() = default;
     // Starts a program from a command line; false when it could not be started.
     virtual bool StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) = 0;
-
-    // Sound: false when the wave file could not be played.
+    // False when the wave file could not be played.
     virtual bool PlayWave(const std::wstring& path) = 0;
     virtual void Beep() = 0;
-
     // Ends or restarts Windows (EWX_ flags); false when the system refused.
     virtual bool EndWindows(UINT flags) = 0;
+};
 
-    // Help: the contents page, or the topic of a context number.
-    virtual void ShowHelpContents(HWND owner, const std::wstring& helpFile) = 0;
-    virtual void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) = 0;
-
-    // Pointer and keys, for the idle watch.
-    virtual POINT CursorPos() = 0;
-    virtual bool KeyDown(int virtualKey) = 0;
-
-    // Disks: free bytes of a drive root (false when it cannot be read) and its drive type.
+// Disks: free bytes of a drive root (false when it cannot be read) and its drive type.
+class Disks {
+public:
+    virtual ~Disks() = default;
     virtual bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) = 0;
     virtual UINT DriveType(const std::wstring& root) = 0;
 };
 
-// The host in use; the real one unless a test installed another.
-Host& host();
-void SetHost(Host* h);  // nullptr restores the real host
+// Values of the system and the desktop: pointer and keys, for the idle watch.
+class SystemValues {
+public:
+    virtual ~SystemValues() = default;
+    virtual POINT CursorPos() = 0;
+    virtual bool KeyDown(int virtualKey) = 0;
+};
 
+// The help file: its contents page, or the topic of a context number. The program's
+// viewer is installed by the program itself; without one, asking for help does nothing.
+class Help {
+public:
+    virtual ~Help() = default;
+    virtual void ShowHelpContents(HWND owner, const std::wstring& helpFile) = 0;
+    virtual void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) = 0;
+};
+
+// The sides in use: the real ones unless another was installed.
+Clock& clock();
+Prompts& prompts();
+Programs& programs();
+Disks& disks();
+SystemValues& system();
+Help& help();
+
+// nullptr restores the real side.
+void Install(Clock* c);
+void Install(Prompts* p);
+void Install(Programs* p);
+void Install(Disks* d);
+void Install(SystemValues* s);
+void Install(Help* h);
+
+}  // namespace host
 }  // namespace kesomaru

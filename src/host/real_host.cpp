@@ -1,14 +1,12 @@
 #include "host/real_host.h"
 
-#include "dialogs/help_viewer.h"
-
 #include <mmsystem.h>
 
 #include <vector>
 
-namespace kesomaru {
+namespace kesomaru::host {
 
-LocalTime RealHost::Now() {
+LocalTime RealClock::Now() {
     SYSTEMTIME st;
     GetLocalTime(&st);
     LocalTime t;
@@ -18,21 +16,21 @@ LocalTime RealHost::Now() {
     return t;
 }
 
-double RealHost::MonotonicSeconds() { return GetTickCount64() / 1000.0; }
+double RealClock::MonotonicSeconds() { return GetTickCount64() / 1000.0; }
 
-void RealHost::Randomize() {
+void RealClock::Randomize() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     random_.seed(static_cast<unsigned>(counter.QuadPart ^ (counter.QuadPart >> 32) ^ GetTickCount64()));
 }
 
-double RealHost::Rnd() { return std::generate_canonical<double, 32>(random_); }
+double RealClock::Rnd() { return std::generate_canonical<double, 32>(random_); }
 
-int RealHost::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
+int RealPrompts::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
     return ::MessageBoxW(owner, text.c_str(), title.c_str(), flags);
 }
 
-bool RealHost::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
+bool RealPrograms::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     STARTUPINFOW si{};
@@ -48,13 +46,13 @@ bool RealHost::StartProgram(const std::wstring& commandLine, const std::wstring&
     return true;
 }
 
-bool RealHost::PlayWave(const std::wstring& path) {
+bool RealPrograms::PlayWave(const std::wstring& path) {
     return sndPlaySoundW(path.c_str(), SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
 
-void RealHost::Beep() { MessageBeep(MB_OK); }
+void RealPrograms::Beep() { MessageBeep(MB_OK); }
 
-bool RealHost::EndWindows(UINT flags) {
+bool RealPrograms::EndWindows(UINT flags) {
     // Ending Windows needs the shutdown privilege on NT.
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
@@ -69,27 +67,21 @@ bool RealHost::EndWindows(UINT flags) {
     return ExitWindowsEx(flags, 0) != FALSE;
 }
 
-void RealHost::ShowHelpContents(HWND owner, const std::wstring& helpFile) { OpenHelpViewer(owner, helpFile, 0); }
-
-void RealHost::ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) {
-    OpenHelpViewer(owner, helpFile, context);
-}
-
-POINT RealHost::CursorPos() {
+POINT RealSystemValues::CursorPos() {
     POINT p{};
     GetCursorPos(&p);
     return p;
 }
 
-bool RealHost::KeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+bool RealSystemValues::KeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-bool RealHost::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) {
+bool RealDisks::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) {
     ULARGE_INTEGER available{}, total{}, free{};
     if (!GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return false;
     freeBytes = available.QuadPart;
     return true;
 }
 
-UINT RealHost::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
+UINT RealDisks::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
 
-}  // namespace kesomaru
+}  // namespace kesomaru::host

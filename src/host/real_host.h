@@ -1,32 +1,53 @@
+// The seam's real sides: the system clock, the system's boxes, processes, sound and disks.
 #pragma once
 
 #include "host/host.h"
 
 #include <random>
 
-namespace kesomaru {
+namespace kesomaru::host {
 
-// The seam's real side: the system clock, the system's boxes, processes, sound and disks.
-class RealHost final : public Host {
+class RealClock final : public Clock {
 public:
     LocalTime Now() override;
     double MonotonicSeconds() override;
     void Randomize() override;
     double Rnd() override;
-    int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
-    bool StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) override;
-    bool PlayWave(const std::wstring& path) override;
-    void Beep() override;
-    bool EndWindows(UINT flags) override;
-    void ShowHelpContents(HWND owner, const std::wstring& helpFile) override;
-    void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) override;
-    POINT CursorPos() override;
-    bool KeyDown(int virtualKey) override;
-    bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override;
-    UINT DriveType(const std::wstring& root) override;
 
 private:
     std::mt19937 random_{12345u};
 };
 
-}  // namespace kesomaru
+class RealPrompts final : public Prompts {
+public:
+    int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
+};
+
+class RealPrograms final : public Programs {
+public:
+    bool StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) override;
+    bool PlayWave(const std::wstring& path) override;
+    void Beep() override;
+    bool EndWindows(UINT flags) override;
+};
+
+class RealDisks final : public Disks {
+public:
+    bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override;
+    UINT DriveType(const std::wstring& root) override;
+};
+
+class RealSystemValues final : public SystemValues {
+public:
+    POINT CursorPos() override;
+    bool KeyDown(int virtualKey) override;
+};
+
+// Until the program installs its help viewer, asking for help does nothing.
+class NoHelp final : public Help {
+public:
+    void ShowHelpContents(HWND, const std::wstring&) override {}
+    void ShowHelpContext(HWND, const std::wstring&, int) override {}
+};
+
+}  // namespace kesomaru::host

@@ -4,10 +4,22 @@ namespace kesomaru {
 
 TestHost::TestHost() {
     SetNow(2026, 12, 16, 12, 0, 0);
-    SetHost(this);
+    host::Install(static_cast<host::Clock*>(this));
+    host::Install(static_cast<host::Prompts*>(this));
+    host::Install(static_cast<host::Programs*>(this));
+    host::Install(static_cast<host::Disks*>(this));
+    host::Install(static_cast<host::SystemValues*>(this));
+    host::Install(static_cast<host::Help*>(this));
 }
 
-TestHost::~TestHost() { SetHost(nullptr); }
+TestHost::~TestHost() {
+    host::Install(static_cast<host::Clock*>(nullptr));
+    host::Install(static_cast<host::Prompts*>(nullptr));
+    host::Install(static_cast<host::Programs*>(nullptr));
+    host::Install(static_cast<host::Disks*>(nullptr));
+    host::Install(static_cast<host::SystemValues*>(nullptr));
+    host::Install(static_cast<host::Help*>(nullptr));
+}
 
 void TestHost::SetNow(int year, int month, int day, int hour, int minute, int second, int ms) {
     now = LocalTime{year, month, day, hour, minute, second, ms, DayOfWeek(year, month, day)};

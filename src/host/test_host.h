@@ -1,5 +1,6 @@
 // The seam's test side: a clock the test sets, scripted draws and answers, and a
-// record of everything the program tried to show, start, play or shut down.
+// record of everything the program tried to show, start, play or shut down. One object
+// serves as every side of the seam while it lives.
 #pragma once
 
 #include "host/host.h"
@@ -11,7 +12,12 @@
 
 namespace kesomaru {
 
-class TestHost final : public Host {
+class TestHost final : public host::Clock,
+                       public host::Prompts,
+                       public host::Programs,
+                       public host::Disks,
+                       public host::SystemValues,
+                       public host::Help {
 public:
     struct Box {
         std::wstring text, title;
@@ -26,8 +32,10 @@ public:
         int context = 0;  // 0 = contents
     };
 
-    TestHost();   // installs itself as the host
-    ~TestHost() override;  // restores the real host
+    TestHost();            // installs itself as every side of the seam
+    ~TestHost() override;  // restores the real sides
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
 
     // The clock: "it is 19:59:59 on 2026-12-16".
     void SetNow(int year, int month, int day, int hour, int minute, int second, int ms = 0);

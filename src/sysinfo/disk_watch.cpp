@@ -16,12 +16,12 @@ int LowSpacePairSlot(bool readable, std::uint64_t freeBytes, int thresholdMb, in
 
 void LowSpaceCheck() {
     std::uint64_t freeBytes = 0;
-    const bool readable = host().DiskFreeBytes(InfoFreeDisk, freeBytes);
+    const bool readable = host::disks().DiskFreeBytes(InfoFreeDisk, freeBytes);
     SetImagePair(LowSpacePairSlot(readable, freeBytes, InfoFreeSize, CharaNo));
 }
 
 void DiskSpaceCheck() {
-    const double now = ToSerial(host().Now());
+    const double now = ToSerial(host::clock().Now());
     constexpr double kOneMinute = 1.0 / (24 * 60);
     if (LastDiskCheck + kOneMinute > now) return;
     LowSpaceCheck();

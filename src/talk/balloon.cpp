@@ -23,8 +23,11 @@ constexpr double kMargin = 200;  // twips of balloon beside the text, both sides
 
 std::int32_t RoundedSeconds(double seconds) { return static_cast<std::int32_t>(RoundHalfEven(seconds)); }
 
-void LetEventsRun(int times) {
+// Lets pending window events run; false when the balloon, or the character window when
+// it took part, was closed meanwhile: the caller then ends at once.
+bool LetEventsRun(int times, bool character) {
     for (int i = 0; i < times; ++i) ui::DoEvents();
+    return BalloonWindow().loaded() && (!character || CharacterWindow().loaded());
 }
 
 // Reads the screen at the balloon's place (the window is hidden, so that is the
@@ -36,14 +39,6 @@ void PaintBalloonPicture(TovuriF& f) {
     f.Image5.SetPicture(f.Picture1.Image());
 }
 
-// Seconds since the balloon was shown. A balloon shown just before midnight would
-// otherwise wait for a count that the clock never reaches.
-double SecondsSinceShown(double now) {
-    double elapsed = now - TickStamp;
-    if (elapsed < -43200) elapsed += 86400;
-    return elapsed;
-}
-
 // Another window became active over the balloon: take both pictures again from the
 // screen as it is now.
 void Recapture() {
@@ -52,14 +47,14 @@ void Recapture() {
     const bool character = c.loaded();
     if (character) c.Hide();
     f.Hide();
-    LetEventsRun(4);
+    if (!LetEventsRun(4, character)) return;
     PaintBalloonPicture(f);
     if (character) {
         c.Image1.SetLeft(0);
         c.CaptureBackground();
         c.Image1.SetPicture(c.Picture3.Image());
     }
-    LetEventsRun(4);
+    if (!LetEventsRun(4, character)) return;
     if (character) c.Show();
     // A command run meanwhile may have closed the balloon; it stays closed then.
     if (TalkMode == 1) f.Show();
@@ -75,7 +70,7 @@ bool IsWaveFileName(const std::wstring& path) {
 }
 
 void PlayMemberSound() {
-    if (!host().PlayWave(Members[CharaNo].Soundfile)) host().Beep();
+    if (!host::programs().PlayWave(Members[CharaNo].Soundfile)) host::programs().Beep();
 }
 
 void SizeBalloon(const std::wstring& text) {
@@ -107,8 +102,11 @@ void SizeBalloon(const std::wstring& text) {
     f.LBL_TOMEI.Move(0, 0, width, height);
 }
 
-void ShowBalloon(const std::wstring& text) {
-    const std::wstring said = text.empty() ? Members[CharaNo].Message : text;
+namespace {
+
+// text null: the member's greeting.
+void ShowOrClose(const std::wstring* text) {
+    const std::wstring said = text ? *text : Members[CharaNo].Message;
     TovuriF& f = BalloonWindow();
     if (TalkMode == 1) {
         TalkMode = 0;
@@ -135,8 +133,14 @@ void ShowBalloon(const std::wstring& text) {
     // Showing keeps a topmost place given by start-up or the preparation dialog.
     f.Show();
     ActiveAtShow = GetActiveWindow();
-    TickStamp = RoundedSeconds(host().SecondsSinceMidnight());
+    TickStamp = RoundedSeconds(host::clock().SecondsSinceMidnight());
 }
+
+}  // namespace
+
+void ShowBalloon() { ShowOrClose(nullptr); }
+
+void ShowBalloon(const std::wstring& text) { ShowOrClose(&text); }
 
 void CloseBalloonIfUp() {
     if (TalkMode == 1) ShowBalloon();
@@ -146,8 +150,8 @@ void SetBalloonText(const std::wstring& text) { BalloonWindow().TOVURIF_MSG.SetC
 
 void TalkingTick() {
     if (AutoRerunTime != 0) {
-        const double now = host().SecondsSinceMidnight();
-        if (SecondsSinceShown(now) > AutoRerunTime) {
+        const double now = host::clock().SecondsSinceMidnight();
+        if (SecondsSinceTickStamp(now) > AutoRerunTime) {
             TickStamp = RoundedSeconds(now);
             ShowBalloon();
             return;

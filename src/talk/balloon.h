@@ -6,9 +6,11 @@
 
 namespace kesomaru {
 
-// The show-or-close toggle: with the balloon closed it opens with text (the member's
-// greeting when text is empty); with the balloon open it closes and drops the text.
-void ShowBalloon(const std::wstring& text = {});
+// The show-or-close toggle: with the balloon closed it opens with the member's greeting,
+// or with text as given (an empty text gives the smallest balloon, empty); with the
+// balloon open it closes and drops the text.
+void ShowBalloon();
+void ShowBalloon(const std::wstring& text);
 // The close-if-up step that commands take before they show their own text.
 void CloseBalloonIfUp();
 // Sets the balloon's text label without showing it.

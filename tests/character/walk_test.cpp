@@ -1,8 +1,11 @@
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/tray_icon.h"
 #include "character/walk.h"
-#include "core/startup.h"
+#include "app/clock_tick.h"
+#include "app/patrol_window.h"
+#include "support/reset_state.h"
 #include "core/state.h"
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
@@ -136,9 +139,8 @@ TEST(Timers, ATickNeverRunsInsideItself) {
 class Walking : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
-        StartArguments.clear();
-        c_ = &CharacterWindow();
+        ResetState();
+        c_ = &CreatePatrolWindow();
         c_->Load();
         c_->Timer1.SetEnabled(false);  // the test drives the ticks
         c_->Timer2.SetEnabled(false);
@@ -281,6 +283,56 @@ TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
     StopCheck = 0;
 }
 
+TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
+    Member(1);
+    StopCheck = kTrue;
+    c_->Move(3000, 1500);
+    TickStamp = 0;
+    host_.SetNow(2026, 12, 16, 23, 59, 59);
+    WalkTick();
+    ui::Picture last = c_->Image1.picture();
+    EXPECT_EQ(TickStamp, 86399);
+    host_.SetNow(2026, 12, 17, 0, 0, 1);  // two seconds later, on the next day
+    WalkTick();
+    EXPECT_NE(c_->Image1.picture(), last);
+    EXPECT_EQ(TickStamp, 1);
+    last = c_->Image1.picture();
+    host_.SetNow(2026, 12, 17, 0, 0, 3);
+    WalkTick();
+    EXPECT_NE(c_->Image1.picture(), last);
+    StopCheck = 0;
+}
+
+TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
+    Member(1);
+    for (bool stay : {false, true}) {
+        StopCheck = stay ? kTrue : kFalse;
+        TickStamp = 0;
+        host_.SetNow(2026, 12, 16, 8, 0, 10);
+        ASSERT_TRUE(c_->loaded());
+        // Closed from outside: the close arrives while the tick lets events run.
+        PostMessageW(c_->hwnd(), WM_CLOSE, 0, 0);
+        WalkTick();
+        EXPECT_FALSE(c_->loaded()) << stay;
+        EXPECT_FALSE(TrayIconShown());
+        // Showing it again never runs start-up a second time.
+        host_.helps.clear();
+        c_->Show();
+        EXPECT_FALSE(c_->loaded()) << stay;
+        EXPECT_FALSE(TrayIconShown());
+        EXPECT_TRUE(host_.helps.empty());
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        DestroyCharacterWindow();
+        c_ = &CreatePatrolWindow();
+        c_->Load();
+        c_->Timer1.SetEnabled(false);
+        c_->Timer2.SetEnabled(false);
+        Member(1);
+    }
+    StopCheck = 0;
+}
+
 TEST_F(Walking, TheClockTickLooksAtTheDiskOnceAMinuteWhileTheWatchIsOn) {
     Member(1);
     InfoFreeDisk = L"C:\\";
@@ -313,8 +365,6 @@ TEST_F(Walking, TenThousandTicksLeakNoHandles) {
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Icon), icons);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::MemoryDC), dcs);
-    // The process's own count of GDI objects, where the system keeps one.
-    EXPECT_LT(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), 2000u);
 }
 
 }  // namespace

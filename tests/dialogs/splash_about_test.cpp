@@ -183,14 +183,10 @@ TEST_F(Splash, DrawsARaisedEdgeAroundATealCard) {
 // --- the about box -----------------------------------------------------------
 
 // The about box is modal: the test acts from a timer that ticks in the box's loop; a
-// second timer closes a box that would not close. The balloon hook records what it saw.
+// second timer closes a box that would not close.
 struct AboutRun {
     std::function<void(TovuriA&)> act;
-    bool hookRan = false;
-    bool boxUpAtHook = true;
-    std::int16_t dialogOpenAtHook = 1;
     bool acted = false;
-    bool hookRanBeforeBoxUp = false;
     bool gaveUp = false;
 };
 AboutRun* g_run = nullptr;
@@ -200,7 +196,6 @@ void CALLBACK ActInBox(HWND, UINT, UINT_PTR id, DWORD) {
     TovuriA* box = AboutBoxForm();
     if (!g_run || !box) return;
     g_run->acted = true;
-    g_run->hookRanBeforeBoxUp = g_run->hookRan;
     g_run->act(*box);
 }
 
@@ -219,20 +214,12 @@ protected:
         ASSERT_TRUE(badge);
         DialogOpen = kFalse;
     }
-    void TearDown() override {
-        AboutCloseBalloonHook = nullptr;
-        g_run = nullptr;
-    }
+    void TearDown() override { g_run = nullptr; }
 
     AboutRun Run(std::function<void(TovuriA&)> act) {
         AboutRun run;
         run.act = std::move(act);
         g_run = &run;
-        AboutCloseBalloonHook = [&] {
-            run.hookRan = true;
-            run.boxUpAtHook = AboutBoxForm() != nullptr;
-            run.dialogOpenAtHook = DialogOpen;
-        };
         // Timers tick only inside the box's own message loop.
         const UINT_PTR acting = SetTimer(nullptr, 0, 100, &ActInBox);
         const UINT_PTR giveUp = SetTimer(nullptr, 0, 5000, &GiveUp);
@@ -243,11 +230,8 @@ protected:
         return run;
     }
 
-    // What every run must show: the hook first, the flag up while open and down after.
+    // What every run must show: the box acted on, then closed, the flag down after.
     static void ExpectClosedCleanly(const AboutRun& run, const char* how) {
-        EXPECT_TRUE(run.hookRanBeforeBoxUp) << how;
-        EXPECT_FALSE(run.boxUpAtHook) << how;
-        EXPECT_EQ(run.dialogOpenAtHook, kFalse) << how;
         EXPECT_TRUE(run.acted) << how;
         EXPECT_FALSE(run.gaveUp) << how << ": the box did not close";
         EXPECT_EQ(DialogOpen, kFalse) << how;

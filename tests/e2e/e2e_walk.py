@@ -36,8 +36,10 @@ if balloon:
     time.sleep(0.5)
     cx, cy, cw, ch = geometry(char)
     bx, by, bw, bh = geometry(balloon)
-    check(by == cy + ch and abs((bx + bw / 2) - (cx + cw / 2)) <= 1 or bx == 0,
-          f"the balloon stands under the character ({bx},{by} {bw}x{bh} under {cx},{cy})")
+    # Centred under the character, pushed inside the screen at either edge.
+    want_x = min(max(cx + cw / 2 - bw / 2, 0), SCREEN_W - bw)
+    check(by == cy + ch and abs(bx - want_x) <= 1,
+          f"the balloon stands under the character ({bx},{by} {bw}x{bh} under {cx},{cy}, expected x {want_x})")
     check((bw, bh) == (96, 38), f"the greeting makes the narrowest balloon ({bw}x{bh})")
     shot = Shot()
     corners = [(bx, by), (bx + bw - 1, by), (bx, by + bh - 1), (bx + bw - 1, by + bh - 1)]

@@ -13,6 +13,7 @@ WINE = os.environ.get("WINE", "wine")
 EXE = os.path.join(BUILD, "TOVURI95.EXE")
 KEY = r"HKCU\Software\mizel\Kesomaru"
 CHARACTER = "ｹｿﾏﾙ 巡回中!"
+SCREEN_W, SCREEN_H = 1024, 768  # the virtual display scripts/lib.sh starts
 
 failures = []
 

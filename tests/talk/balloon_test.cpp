@@ -1,6 +1,7 @@
 #include "character/character_window.h"
 #include "core/state.h"
 #include "host/test_host.h"
+#include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
@@ -163,14 +164,7 @@ class Balloon : public ::testing::Test {
 protected:
     void SetUp() override {
         host.SetNow(2026, 5, 1, 12, 0, 0);
-        CharaNo = 1;
-        Members[1].Message = L"どうするﾆｬﾝ!";
-        Members[1].Soundfile = L"";
-        FukidashiType = 0;
-        FukidashiWidht = 1440;
-        AutoRerunTime = 10;
-        TalkMode = 0;
-        FramePhase[0] = 0;
+        ResetState();
         CharacterWindow().Move(7005, 3000, 480, 480);
         LoadBalloon();
     }
@@ -326,6 +320,17 @@ TEST_F(Balloon, WidthFollowsTheTextBetween1440And3000) {
     ShowBalloon();
     ShowBalloon(L"     ");
     EXPECT_EQ(f.Width(), 1440);
+    ShowBalloon();
+
+    // An empty text is a text: not the greeting, however long the greeting is.
+    Members[1].Message = wide;
+    ShowBalloon(L"");
+    EXPECT_EQ(f.Width(), 1440);
+    EXPECT_EQ(f.TOVURIF_MSG.caption(), L"");
+    ShowBalloon();
+    ShowBalloon();
+    EXPECT_EQ(f.TOVURIF_MSG.caption(), wide);
+    ShowBalloon();
 }
 
 TEST_F(Balloon, TextSitsOnTheBodyBelowTheTail) {

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "character/character_window.h"
 #include "character/auxiliary_window.h"
@@ -10,16 +10,12 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
-#include "dialogs/about_box.h"
-#include "dialogs/help_viewer.h"
 #include "dialogs/splash_window.h"
-#include "sysinfo/disk_watch.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/screen.h"
 
 #include <cmath>
-#include <cwctype>
 #include <vector>
 
 namespace kesomaru {
@@ -30,11 +26,6 @@ bool g_makerWord = false;
 
 // The program's single-instance marker lives as long as the process.
 HANDLE g_instanceMutex = nullptr;
-
-void ReleaseInstanceMarker() {
-    if (g_instanceMutex) CloseHandle(g_instanceMutex);
-    g_instanceMutex = nullptr;
-}
 
 bool AnotherInstanceRunning() {
     HANDLE h = CreateMutexW(nullptr, FALSE, L"mizel.Kesomaru.Patrol");
@@ -78,7 +69,7 @@ bool ParseTimeHM(const std::wstring& text, int& seconds) {
     if (colon == std::wstring::npos || colon == 0 || colon > 2 || t.size() - colon - 1 < 1 || t.size() - colon - 1 > 2)
         return false;
     for (size_t i = 0; i < t.size(); ++i)
-        if (i != colon && !std::iswdigit(t[i])) return false;
+        if (i != colon && (t[i] < L'0' || t[i] > L'9')) return false;
     const int h = std::stoi(t.substr(0, colon)), m = std::stoi(t.substr(colon + 1));
     if (h > 23 || m > 59) return false;
     seconds = h * 3600 + m * 60;
@@ -164,10 +155,15 @@ void ArmAlarms(double secondsOfDay) {
 
 bool StartedWithMakerWord() { return g_makerWord; }
 
+void ReleaseInstanceMarker() {
+    if (g_instanceMutex) CloseHandle(g_instanceMutex);
+    g_instanceMutex = nullptr;
+}
+
 void StartUp(TovuriC& c) {
     // 1. One patrol at a time.
     if (AnotherInstanceRunning()) {
-        host().ShowMessage(nullptr, L"既にパトロール中です！", kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        host::prompts().ShowMessage(nullptr, L"既にパトロール中です！", kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         c.endRequested = true;
         return;
     }
@@ -180,13 +176,13 @@ void StartUp(TovuriC& c) {
         const std::wstring exe = WithBackslash(ProgramDir()) + L"TOVURI95.EXE";
         LocalTime date;
         FileModified(exe, date);
-        host().ShowMessage(nullptr, MakerWordText(ReadVersionBlock(ProgramPath()), date), kMakerWordTitle,
+        host::prompts().ShowMessage(nullptr, MakerWordText(ReadVersionBlock(ProgramPath()), date), kMakerWordTitle,
                            MB_OK | MB_ICONINFORMATION);
         g_makerWord = true;
         break;
     }
     case CommandLineKind::Invalid:
-        host().ShowMessage(nullptr, args + L"\r\rコマンドラインが不正です。", kMakerWordTitle, MB_OK | MB_ICONSTOP);
+        host::prompts().ShowMessage(nullptr, args + L"\r\rコマンドラインが不正です。", kMakerWordTitle, MB_OK | MB_ICONSTOP);
         c.endRequested = true;
         return;
     }
@@ -206,6 +202,9 @@ void StartUp(TovuriC& c) {
         if (CharaTop > screenH - 1200) CharaTop = static_cast<std::int32_t>(screenH - 1200);
         if (CharaLeft > screenW - IconSize) CharaLeft = static_cast<std::int32_t>(screenW - IconSize);
         if (CharaLeft < 0) CharaLeft = 0;
+        // A top slightly above the screen keeps part of the member in view; a stored top
+        // that would leave it wholly out of sight (a hand-edited value) starts at the top.
+        if (CharaTop <= -IconSize) CharaTop = 0;
         c.Move(CharaLeft, CharaTop);
         c.Image1.SetLeft(0);
         c.CaptureBackground();
@@ -245,7 +244,6 @@ void InitProgram(TovuriC& c) {
     DialogOpen = 0;
     ApplyMemberSpeed();
     LoadBalloon();
-    AboutCloseBalloonHook = CloseBalloonIfUp;
     SetImagePair(2 * CharaNo);
     WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
     if (TopWindowCheck != 0) {
@@ -262,32 +260,10 @@ void InitProgram(TovuriC& c) {
         f.Image5.SetPicture(f.Picture1.Image());
         f.Hide();
     }
-    ArmAlarms(host().SecondsSinceMidnight());
-    TodayYmd = host().TodayYmd();
+    ArmAlarms(host::clock().SecondsSinceMidnight());
+    TodayYmd = host::clock().TodayYmd();
     if (OpeningTitle == 0 && !g_makerWord) ShowSplash();
     TrayIcon(1);
-}
-
-void ClockTick() {
-    // The idle check of the screen-saver proxy, the alarms and the chatter join here
-    // as they are built; the disk check runs once a minute while the watch is on.
-    if (InfoFreeSize > 0) DiskSpaceCheck();
-}
-
-void ShowHelpContents() {
-    host().ShowHelpContents(CharacterWindow().hwnd(), HelpFilePath);
-}
-
-void CloseDown(TovuriC&) {
-    if (TovuriA* about = AboutBoxForm()) about->Unload();
-    UnloadBalloon();
-    CloseSplash();
-    CloseHelpViewer();
-    UnloadAuxiliaryWindow();
-    TrayIcon(2);
-    SettingsPlaceWindow = nullptr;
-    // The patrol is over: a new start may begin while this process winds down.
-    ReleaseInstanceMarker();
 }
 
 }  // namespace kesomaru

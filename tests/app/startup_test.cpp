@@ -1,7 +1,10 @@
 #include "character/character_window.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "app/patrol_window.h"
+#include "app/startup.h"
+#include "dialogs/splash_window.h"
+#include "support/reset_state.h"
 #include "core/state.h"
 #include "host/test_host.h"
 #include "talk/balloon_window.h"
@@ -52,10 +55,7 @@ TEST(Alarms, ArmedWhileTheirMinuteIsNotPast) {
 // Start-up runs for real here: windows on the virtual display, the test prefix's registry.
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
-        StartArguments.clear();
-    }
+    void SetUp() override { ResetState(); }
     void TearDown() override {
         CharacterWindow().Unload();
         DestroyCharacterWindow();
@@ -63,7 +63,7 @@ protected:
     }
     // Stores a set with stay-in-place on and the given place, as a previous run would have.
     void StoreStayInPlace(std::int32_t top, std::int32_t left) {
-        WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+        ResetState();
         StopCheck = kTrue;
         CharaTop = top;
         CharaLeft = left;
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
     host_.draws = {0.1};  // row 5
-    TovuriC& c = CharacterWindow();
+    TovuriC& c = CreatePatrolWindow();
     c.Load();
     ASSERT_FALSE(c.endRequested);
     EXPECT_TRUE(c.visible());
@@ -104,9 +104,9 @@ TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
 }
 
 TEST_F(StartUpTest, ASecondInstanceIsTurnedAwayBeforeItsTrayIcon) {
-    CharacterWindow().Load();
+    CreatePatrolWindow().Load();
     TrayIcon(2);
-    TovuriC second;
+    PatrolWindow second;
     second.Load();
     EXPECT_TRUE(second.endRequested);
     ASSERT_EQ(host_.boxes.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, ASecondInstanceIsTurnedAwayBeforeItsTrayIcon) {
 
 TEST_F(StartUpTest, BadCommandLinesEndTheProgram) {
     StartArguments = L" /bad ";
-    TovuriC& c = CharacterWindow();
+    TovuriC& c = CreatePatrolWindow();
     c.Load();
     EXPECT_TRUE(c.endRequested);
     ASSERT_EQ(host_.boxes.size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(StartUpTest, BadCommandLinesEndTheProgram) {
 
 TEST_F(StartUpTest, MakersWordShowsTheVersionBoxAndStartsWithoutSplash) {
     StartArguments = L"mizel";
-    TovuriC& c = CharacterWindow();
+    TovuriC& c = CreatePatrolWindow();
     c.Load();
     EXPECT_FALSE(c.endRequested);
     ASSERT_EQ(host_.boxes.size(), 1u);
@@ -137,6 +137,8 @@ TEST_F(StartUpTest, MakersWordShowsTheVersionBoxAndStartsWithoutSplash) {
     EXPECT_NE(host_.boxes[0].text.find(L" 版だよ！"), std::wstring::npos);
     EXPECT_EQ(host_.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_TRUE(StartedWithMakerWord());
+    EXPECT_EQ(SplashWindow(), nullptr);
+    EXPECT_FALSE(FindWindowW(nullptr, L"Kesomaru Version 1.2"));  // the splash's caption
 }
 
 TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
@@ -145,11 +147,13 @@ TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
     const Case cases[] = {
         {1500, 3000, 1500, 3000},
         {static_cast<std::int32_t>(h), static_cast<std::int32_t>(w + 5000), h - 1200, w - 480},
-        {-300, -900, -300, 0},  // a negative top stays
+        {-300, -900, -300, 0},  // a negative top stays while part of the member shows
+        {-480, 150, 0, 150},    // wholly above the screen: at the top
+        {-2000000000, 2000000000, 0, w - 480},
     };
     for (const Case& k : cases) {
         StoreStayInPlace(k.top, k.left);
-        TovuriC& c = CharacterWindow();
+        TovuriC& c = CreatePatrolWindow();
         c.Load();
         EXPECT_EQ(c.Top(), k.wantTop);
         EXPECT_EQ(c.Left(), k.wantLeft);
@@ -161,10 +165,10 @@ TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
 }
 
 TEST_F(StartUpTest, AlwaysOnTopMakesCharacterAndBalloonTopmostAndHidesTheBalloon) {
-    WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+    ResetState();
     TopWindowCheck = kTrue;
     SaveSettings();
-    TovuriC& c = CharacterWindow();
+    TovuriC& c = CreatePatrolWindow();
     c.Load();
     TovuriF& f = BalloonWindow();
     EXPECT_TRUE(GetWindowLongPtrW(c.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -175,13 +179,13 @@ TEST_F(StartUpTest, AlwaysOnTopMakesCharacterAndBalloonTopmostAndHidesTheBalloon
 }
 
 TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {
-    WriteStartValues(L"C:\\windows", L"C:\\", L"C:\\app\\");
+    ResetState();
     SaveSettings();
     for (auto [name, value] : {std::pair{L"AutoRerunTime", L"-5"}, std::pair{L"FukidashiType", L"3"},
                                std::pair{L"FukidashiWidht", L"999"}, std::pair{L"RandomMsgTime", L"5"},
                                std::pair{L"JunbiWindow", L"-1"}})
         WriteSetting(L"Control", name, value);
-    CharacterWindow().Load();
+    CreatePatrolWindow().Load();
     EXPECT_EQ(AutoRerunTime, 0);
     EXPECT_EQ(FukidashiWidht, 3000);
     EXPECT_EQ(RandomMsgTime, L"59");
@@ -190,7 +194,7 @@ TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {
 
 TEST_F(StartUpTest, AlarmsAreArmedByTheMinuteRuleAtStart) {
     host_.SetNow(2026, 12, 16, 10, 0, 30);
-    CharacterWindow().Load();
+    CreatePatrolWindow().Load();
     EXPECT_EQ(Alarms[1].Armed, 1);  // 10:00 at 10:00:30
     EXPECT_EQ(Alarms[2].Armed, 1);  // 12:00
     EXPECT_EQ(TodayYmd, L"20261216");
@@ -198,7 +202,7 @@ TEST_F(StartUpTest, AlarmsAreArmedByTheMinuteRuleAtStart) {
     DestroyCharacterWindow();
 
     host_.SetNow(2026, 12, 16, 10, 1, 0);
-    CharacterWindow().Load();
+    CreatePatrolWindow().Load();
     EXPECT_EQ(Alarms[1].Armed, 0);
     EXPECT_EQ(Alarms[2].Armed, 1);
 }

@@ -1,5 +1,4 @@
-// Start-up of the program (the character window's load event), the one-second clock
-// tick, the help contents and the close-down.
+// Start-up of the program (the character window's load event) and its command line.
 #pragma once
 
 #include "host/host.h"
@@ -17,10 +16,6 @@ inline std::wstring StartArguments;
 // program must end at once.
 void StartUp(TovuriC& c);
 void InitProgram(TovuriC& c);
-void ClockTick();
-void ShowHelpContents();
-// The query-unload of the character window: farewell, the other windows, the tray icon.
-void CloseDown(TovuriC& c);
 
 // What start-up makes of the command line.
 enum class CommandLineKind { Empty, MakerWord, Invalid };
@@ -43,5 +38,8 @@ void ArmAlarms(double secondsOfDay);
 
 // True when start-up was told the maker's word (no splash).
 bool StartedWithMakerWord();
+
+// Lets go of the single-instance marker: the patrol is over and a new start may begin.
+void ReleaseInstanceMarker();
 
 }  // namespace kesomaru

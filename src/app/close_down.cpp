@@ -1,0 +1,27 @@
+#include "app/close_down.h"
+
+#include "app/startup.h"
+#include "character/auxiliary_window.h"
+#include "character/character_window.h"
+#include "character/tray_icon.h"
+#include "core/settings.h"
+#include "dialogs/about_box.h"
+#include "dialogs/help_viewer.h"
+#include "dialogs/splash_window.h"
+#include "talk/balloon.h"
+
+namespace kesomaru {
+
+void CloseDown(TovuriC&) {
+    if (TovuriA* about = AboutBoxForm()) about->Unload();
+    UnloadBalloon();
+    CloseSplash();
+    CloseHelpViewer();
+    UnloadAuxiliaryWindow();
+    TrayIcon(2);
+    SettingsPlaceWindow = nullptr;
+    // The patrol is over: a new start may begin while this process winds down.
+    ReleaseInstanceMarker();
+}
+
+}  // namespace kesomaru

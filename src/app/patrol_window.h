@@ -1,0 +1,25 @@
+// The character window as the program runs it: its load event is the program's
+// start-up, its clock tick drives the alarms, chatter and watches, and closing it
+// closes the program.
+#pragma once
+
+#include "character/character_window.h"
+
+namespace kesomaru {
+
+class PatrolWindow final : public TovuriC {
+public:
+    PatrolWindow();
+
+protected:
+    void OnLoad() override;
+    void OnQueryUnload() override;
+
+private:
+    bool started_ = false;
+};
+
+// Makes the program's character window (replacing any other) and returns it, not yet loaded.
+TovuriC& CreatePatrolWindow();
+
+}  // namespace kesomaru

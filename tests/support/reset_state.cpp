@@ -1,0 +1,18 @@
+#include "support/reset_state.h"
+
+#include "app/startup.h"
+#include "core/state.h"
+
+#include <windows.h>
+
+namespace kesomaru {
+
+void ResetState() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
+    StartArguments.clear();
+    WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
+    TwipsPerPixel = 15;
+    IconSize = 480;
+}
+
+}  // namespace kesomaru
