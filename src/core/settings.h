@@ -19,7 +19,7 @@ void SaveSettings();
 enum class LoadOutcome {
     Loaded,      // every value read
     FirstStart,  // nothing stored yet: the start values were stored
-    Repaired,    // a value could not be read: the rest kept start values and the set was stored again
+    Repaired,    // a value was in error: it was repaired, the rest read, and the set stored again
 };
 LoadOutcome LoadSettings();
 
