@@ -49,16 +49,25 @@ bool ProtectText(const std::wstring& plain, std::wstring& stored) {
     return true;
 }
 
-std::wstring UnprotectText(const std::wstring& stored) {
+bool UnprotectText(const std::wstring& stored, std::wstring& plain) {
+    plain.clear();
     std::vector<BYTE> bytes;
-    if (stored.compare(0, kMarker.size(), kMarker) != 0 || !FromHex(stored.substr(kMarker.size()), bytes))
-        return stored;
+    if (stored.compare(0, kMarker.size(), kMarker) != 0 || !FromHex(stored.substr(kMarker.size()), bytes)) {
+        plain = stored;
+        return true;
+    }
     DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return {};
-    std::wstring plain(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return false;
+    plain.assign(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
+    return true;
+}
+
+std::wstring UnprotectText(const std::wstring& stored) {
+    std::wstring plain;
+    UnprotectText(stored, plain);
     return plain;
 }
 

@@ -16,6 +16,8 @@ bool ProtectText(const std::wstring& plain, std::wstring& stored);
 // Back to the plain text. A text not in the protected form (set by hand) is taken as it
 // stands; a protected text that cannot be opened (another user's) gives an empty text.
 std::wstring UnprotectText(const std::wstring& stored);
+// The same, false when stored is a protected text that cannot be opened.
+bool UnprotectText(const std::wstring& stored, std::wstring& plain);
 
 // The system's protection call (CryptProtectData); tests put a failing one in its place.
 using ProtectDataCall = BOOL(WINAPI*)(DATA_BLOB* in, LPCWSTR description, DATA_BLOB* entropy, PVOID reserved,

@@ -142,11 +142,14 @@ std::vector<Item> StoredItems() {
                          return std::to_wstring(left);
                      },
                      [](const std::wstring& t) { return SetNumber(CharaLeft, t, Form::Number); }});
-    // The password never reaches the registry in the clear; when it cannot be protected the
-    // stored one stays as it is rather than being lost.
+    // The password never reaches the registry in the clear; when it cannot be protected,
+    // or the stored one cannot be opened here (another user's, another machine's) and was
+    // not replaced, the stored value stays as it is rather than being lost.
     items.push_back({root, L"LockPassWord", Form::Text,
                      []() -> std::optional<std::wstring> {
-                         std::wstring stored;
+                         std::wstring stored, plain;
+                         if (LockPassWord.empty() && !UnprotectText(ReadSetting(L"", L"LockPassWord"), plain))
+                             return std::nullopt;
                          if (!ProtectText(LockPassWord, stored)) return std::nullopt;
                          return stored;
                      },

@@ -203,6 +203,22 @@ TEST_F(Settings, APasswordThatCannotBeProtectedLeavesTheStoredOneAlone) {
     EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");  // the rest was saved
 }
 
+TEST_F(Settings, APasswordThatCannotBeOpenedHereIsKeptUntilReplaced) {
+    SaveSettings();
+    const std::wstring otherUsers = L"dpapi:0123456789abcdef";  // protected elsewhere
+    WriteSetting(L"", L"LockPassWord", otherUsers);
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
+    EXPECT_EQ(LockPassWord, L"");
+    SaveSettings();
+    EXPECT_EQ(ReadSetting(L"", L"LockPassWord"), otherUsers);
+
+    LockPassWord = L"mine";
+    SaveSettings();
+    EXPECT_NE(ReadSetting(L"", L"LockPassWord"), otherUsers);
+    LoadSettings();
+    EXPECT_EQ(LockPassWord, L"mine");
+}
+
 // A damaged value is repaired, every other value is still read, and the set is stored
 // again only when the value was in error (as the store always did: with the help contents).
 TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
