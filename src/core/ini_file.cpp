@@ -55,7 +55,8 @@ bool ReadBytes(const std::wstring& path, std::optional<std::string>& bytes) {
     if (GetFileSizeEx(h, &size) && size.QuadPart <= kLargestFile) {
         std::string data(static_cast<size_t>(size.QuadPart), '\0');
         DWORD got = 0;
-        if (data.empty() || (ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &got, nullptr) && got == data.size())) {
+        if (data.empty() ||
+            (ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &got, nullptr) && got == data.size())) {
             bytes = std::move(data);
             ok = true;
         }
@@ -66,7 +67,7 @@ bool ReadBytes(const std::wstring& path, std::optional<std::string>& bytes) {
 
 Content Parse(const std::string& bytes) {
     Content c;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xff\xfe") == 0) {
         c.utf16 = true;
         std::wstring all((bytes.size() - 2) / 2, L'\0');
         memcpy(all.data(), bytes.data() + 2, all.size() * sizeof(wchar_t));
@@ -220,10 +221,12 @@ bool WriteIniEntry(const std::wstring& path, const std::wstring& section, const 
 
     std::string out;
     for (const Line& line : c.lines) out += line.raw;
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(h, out.data(), static_cast<DWORD>(out.size()), &written, nullptr) && written == out.size();
+    const bool ok =
+        WriteFile(h, out.data(), static_cast<DWORD>(out.size()), &written, nullptr) && written == out.size();
     CloseHandle(h);
     return ok;
 }

@@ -51,8 +51,8 @@ std::wstring CurrentDir() {
 
 std::wstring ProfilePath(const std::wstring& file) {
     // As the system's profile functions do: a bare file name lives in the Windows directory,
-    // anything with a directory in it is taken from the current directory on.
-    if (file.find_first_of(L"\\/") == std::wstring::npos) {
+    // anything with a directory or drive in it is taken from the current directory on.
+    if (file.find_first_of(L"\\/:") == std::wstring::npos) {
         const std::wstring w = WindowsDir();
         return w.empty() ? file : WithBackslash(w) + file;
     }

@@ -81,7 +81,7 @@ bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& rep
             target = value;
         else if (isNumber && !std::isnan(r))  // also numbers beyond the type, 99999 or 1e999
             target = static_cast<T>(std::clamp(r, repair.low, repair.high));
-        break;  // a text that is no number keeps the start value
+        break;  // no number at all (a strict text, 0e999) keeps the start value
     }
     case Repair::StartValue:
         target = ok && value >= repair.low && value <= repair.high ? value : static_cast<T>(repair.startValue);
@@ -92,7 +92,8 @@ bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& rep
 
 template <typename T>
 Item NumberItem(const wchar_t* section, std::wstring name, T& target, Form form = Form::Number, Repair repair = {}) {
-    return {section, std::move(name), form, [&target]() -> std::optional<std::wstring> { return std::to_wstring(target); },
+    return {section, std::move(name), form,
+            [&target]() -> std::optional<std::wstring> { return std::to_wstring(target); },
             [&target, form, repair](const std::wstring& text) { return SetNumber(target, text, form, repair); }};
 }
 
@@ -188,7 +189,7 @@ std::vector<Item> StoredItems() {
                                    ClampInto(kSpeedSecndMin, kSpeedSecndMax)));
         items.push_back(TextItem(profile, p + L"Message", m.Message));
         items.push_back(TextItem(profile, p + L"Soundfile", m.Soundfile));
-        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));
+        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));  // outside 0..10 it runs nothing
     }
     items.push_back(TextItem(profile, L"ProfileNewIcons0", ProfileNewIcons[0]));
     items.push_back(TextItem(profile, L"ProfileNewIcons1", ProfileNewIcons[1]));
@@ -202,16 +203,18 @@ std::vector<Item> StoredItems() {
         items.push_back(TextItem(launcher, p + L"Icon", Launchers[nn].Icon));
     }
     items.push_back(NumberItem(launcher, L"LauncherWidth", LauncherWidth, Form::StrictNumber));
+    // Outside 1..3 the launcher has its own defined answer; kept as stored.
     items.push_back(NumberItem(launcher, L"LauncherSize", LauncherSize, Form::StrictNumber));
 
     const wchar_t* alarm = L"Alarm";
     for (int nn = 1; nn <= kAlarmCount; ++nn) {
         const std::wstring p = L"Alarm" + TwoDigits(nn);
         AlarmEntry& a = Alarms[nn];
-        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));
+        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));  // not a time: never armed, kept as stored
         items.push_back(TextItem(alarm, p + L"Message", a.Message));
         items.push_back(TextItem(alarm, p + L"Soundfile", a.Soundfile));
         items.push_back(NumberItem(alarm, p + L"SoundCheck", a.SoundCheck));
+        // TimerSetType above 1 fires as an alarm does: kept as stored.
         items.push_back(NumberItem(alarm, p + L"TimerSetType", a.TimerSetType));
     }
 

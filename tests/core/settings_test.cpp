@@ -302,7 +302,8 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
          Repaired},
     };
     for (const Case& c : cases) {
-        const std::string what = WideToUtf8(std::wstring(c.name) + L"=" + (c.stored ? c.stored->substr(0, 20) : L"(missing)"));
+        const std::string what =
+            WideToUtf8(std::wstring(c.name) + L"=" + (c.stored ? c.stored->substr(0, 20) : L"(missing)"));
         FreshStart();
         SaveSettings();
         for (const Marker& m : markers) WriteSetting(m.section, m.name, m.text);
@@ -335,7 +336,8 @@ TEST_F(Settings, ValuesOfOtherTypesAreOutsideInputToo) {
     const DWORD three = 3;
     RegSetKeyValueW(HKEY_CURRENT_USER, root.c_str(), L"CharaNo", REG_DWORD, &three, sizeof three);
     const BYTE odd[3] = {0xFF, 0x00, 0x41};
-    RegSetKeyValueW(HKEY_CURRENT_USER, (root + L"\\Profile").c_str(), L"Profile1SpeedMove", REG_BINARY, odd, sizeof odd);
+    RegSetKeyValueW(HKEY_CURRENT_USER, (root + L"\\Profile").c_str(), L"Profile1SpeedMove", REG_BINARY, odd,
+                    sizeof odd);
     EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
     EXPECT_EQ(CharaNo, 3);  // a number typed in as a DWORD means that number
     EXPECT_EQ(Members[1].SpeedMove, 1);
