@@ -6,6 +6,7 @@
 #include "character/members.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -60,20 +61,6 @@ std::wstring ProgramPath() {
     wchar_t buf[MAX_PATH * 2];
     const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH * 2);
     return std::wstring(buf, n);
-}
-
-// "hh:mm" as seconds of the day; false when it is not a valid time.
-bool ParseTimeHM(const std::wstring& text, int& seconds) {
-    const std::wstring t = TrimSpaces(text);
-    const size_t colon = t.find(L':');
-    if (colon == std::wstring::npos || colon == 0 || colon > 2 || t.size() - colon - 1 < 1 || t.size() - colon - 1 > 2)
-        return false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (i != colon && (t[i] < L'0' || t[i] > L'9')) return false;
-    const int h = std::stoi(t.substr(0, colon)), m = std::stoi(t.substr(colon + 1));
-    if (h > 23 || m > 59) return false;
-    seconds = h * 3600 + m * 60;
-    return true;
 }
 
 }  // namespace

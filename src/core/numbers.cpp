@@ -60,6 +60,24 @@ bool WholeNumber(const std::wstring& text, double& value) {
     return true;
 }
 
+bool ParseTimeHM(const std::wstring& text, int& secondsOfDay) {
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) return false;
+    const std::wstring t = text.substr(first, text.find_last_not_of(L' ') - first + 1);
+    // Digits are tested by hand: a full-width or other script's digit must not pass.
+    auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    const size_t colon = t.find(L':');
+    if (colon != 1 && colon != 2) return false;
+    if (t.size() != colon + 3) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != colon && !digit(t[i])) return false;
+    const int h = colon == 1 ? t[0] - L'0' : (t[0] - L'0') * 10 + (t[1] - L'0');
+    const int m = (t[colon + 1] - L'0') * 10 + (t[colon + 2] - L'0');
+    if (h > 23 || m > 59) return false;
+    secondsOfDay = h * 3600 + m * 60;
+    return true;
+}
+
 double RoundHalfEven(double value) {
     const double lower = std::floor(value);
     const double diff = value - lower;

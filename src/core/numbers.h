@@ -28,4 +28,8 @@ bool RoundToInteger(double value, T& out) {
     return true;
 }
 
+// An alarm time "h:mm" or "hh:mm" (ASCII digits only, spaces around allowed) as seconds
+// since midnight; false for anything else, hours above 23 or minutes above 59.
+bool ParseTimeHM(const std::wstring& text, int& secondsOfDay);
+
 }  // namespace kesomaru

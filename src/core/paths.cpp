@@ -1,5 +1,6 @@
 #include "core/paths.h"
 
+#include "core/ini_file.h"
 #include "core/strings.h"
 
 #include <windows.h>
@@ -48,30 +49,42 @@ std::wstring CurrentDir() {
     return dir;
 }
 
+std::wstring ProfilePath(const std::wstring& file) {
+    // As the system's profile functions do: a bare file name lives in the Windows directory,
+    // anything with a directory or drive in it is taken from the current directory on.
+    if (file.find_first_of(L"\\/:") == std::wstring::npos) {
+        const std::wstring w = WindowsDir();
+        return w.empty() ? file : WithBackslash(w) + file;
+    }
+    const DWORD n = GetFullPathNameW(file.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return file;
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(file.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return file;
+    full.resize(got);
+    return full;
+}
+
+bool WriteProfileEntry(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                       const std::wstring& value) {
+    return WriteIniEntry(ProfilePath(file), section, key, value);
+}
+
 std::wstring ProfileString(int write, const std::wstring& file, const std::wstring& section, const std::wstring& key,
                            const std::wstring& value) {
     if (write != 0) {
-        // A new file starts as UTF-16 with its byte-order mark: the system then keeps the
-        // entries as Unicode, so Japanese text reads back the same on any display language.
-        const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            const BYTE bom[2] = {0xFF, 0xFE};
-            DWORD written = 0;
-            WriteFile(h, bom, sizeof bom, &written, nullptr);
-            CloseHandle(h);
-        }
-        WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+        WriteProfileEntry(file, section, key, value);
         return {};
     }
-    std::vector<wchar_t> buf(1024, L'\0');
-    const DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf.data(),
-                                             static_cast<DWORD>(buf.size()), file.c_str());
-    // Entries have always been read through a 255-byte buffer.
-    return AnsiLeft(CutAtNul(std::wstring(buf.data(), n)), 255);
+    return ReadIniEntry(ProfilePath(file), section, key);
 }
 
 std::wstring SystemIniValue(const std::wstring& section, const std::wstring& key) {
-    const std::wstring v = ProfileString(0, L"System.ini", section, key);
+    // The system's own file, read by the system's own functions.
+    std::vector<wchar_t> buf(1024, L'\0');
+    const DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf.data(),
+                                             static_cast<DWORD>(buf.size()), L"System.ini");
+    const std::wstring v = AnsiLeftWhole(CutAtNul(std::wstring(buf.data(), n)), 255);
     return v.empty() ? std::wstring(L"unknown") : v;
 }
 

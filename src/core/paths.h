@@ -15,9 +15,17 @@ std::wstring WindowsDir();
 std::wstring ProgramDir();
 std::wstring CurrentDir();
 
-// write = 0: reads file/section/key (up to 255 bytes; missing gives ""); otherwise writes value.
+// Where a profile file named so lives: a bare file name in the Windows directory, as the
+// system's profile functions have it.
+std::wstring ProfilePath(const std::wstring& file);
+
+// Profile entries (member information files), as code page 932 bytes (core/ini_file.h).
+// write = 0: reads file/section/key (up to 255 bytes; missing gives ""); otherwise writes
+// value and gives "". A caller that must know whether the write worked uses WriteProfileEntry.
 std::wstring ProfileString(int write, const std::wstring& file, const std::wstring& section, const std::wstring& key,
                            const std::wstring& value = {});
+bool WriteProfileEntry(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                       const std::wstring& value);
 
 // An entry of System.ini, or "unknown" when it is empty or missing.
 std::wstring SystemIniValue(const std::wstring& section, const std::wstring& key);

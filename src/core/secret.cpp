@@ -1,8 +1,5 @@
 #include "core/secret.h"
 
-#include <windows.h>
-#include <wincrypt.h>
-
 #include <vector>
 
 namespace kesomaru {
@@ -30,13 +27,16 @@ bool FromHex(const std::wstring& hex, std::vector<BYTE>& bytes) {
 
 }  // namespace
 
-std::wstring ProtectText(const std::wstring& plain) {
-    if (plain.empty()) return {};
+ProtectDataCall ProtectData = CryptProtectData;
+
+bool ProtectText(const std::wstring& plain, std::wstring& stored) {
+    stored.clear();
+    if (plain.empty()) return true;
     DATA_BLOB in{static_cast<DWORD>(plain.size() * sizeof(wchar_t)),
                  reinterpret_cast<BYTE*>(const_cast<wchar_t*>(plain.data()))};
     DATA_BLOB out{};
-    if (!CryptProtectData(&in, L"Kesomaru", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return {};  // never fall back to storing it in the clear
+    if (!ProtectData(&in, L"Kesomaru", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return false;  // never fall back to storing it in the clear
     static const wchar_t digits[] = L"0123456789abcdef";
     std::wstring text = kMarker;
     for (DWORD i = 0; i < out.cbData; ++i) {
@@ -45,19 +45,29 @@ std::wstring ProtectText(const std::wstring& plain) {
     }
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
-    return text;
+    stored = std::move(text);
+    return true;
+}
+
+bool UnprotectText(const std::wstring& stored, std::wstring& plain) {
+    plain.clear();
+    std::vector<BYTE> bytes;
+    if (stored.compare(0, kMarker.size(), kMarker) != 0 || !FromHex(stored.substr(kMarker.size()), bytes)) {
+        plain = stored;
+        return true;
+    }
+    DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return false;
+    plain.assign(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    return true;
 }
 
 std::wstring UnprotectText(const std::wstring& stored) {
-    std::vector<BYTE> bytes;
-    if (stored.compare(0, kMarker.size(), kMarker) != 0 || !FromHex(stored.substr(kMarker.size()), bytes))
-        return stored;
-    DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
-    DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return {};
-    std::wstring plain(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
-    SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
+    std::wstring plain;
+    UnprotectText(stored, plain);
     return plain;
 }
 

@@ -7,7 +7,11 @@
 #include "core/strings.h"
 #include "host/host.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kesomaru {
@@ -31,34 +35,70 @@ private:
 
 enum class Form { Text, Number, StrictNumber };
 
+// What a number outside an item's valid range becomes. Stored values are outside input:
+// a hand-edited registry must never stop, hide or freeze the walking member.
+struct Repair {
+    enum Kind { None, Clamp, StartValue } kind = None;
+    double low = 0, high = 0;
+    double startValue = 0;  // StartValue only
+};
+Repair ClampInto(double low, double high) { return {Repair::Clamp, low, high, 0}; }
+Repair StartValueOutside(double low, double high, double startValue) {
+    return {Repair::StartValue, low, high, startValue};
+}
+
 // One stored value: where it lives, how it is read back, and its state item.
 struct Item {
     const wchar_t* section;
     std::wstring name;
     Form form;
-    std::function<std::wstring()> get;           // empty: never written
-    std::function<bool(const std::wstring&)> set;  // empty: never read
+    // The text to store; nothing: leave the stored value as it is. Empty: never written.
+    std::function<std::optional<std::wstring>()> get;
+    // Takes the stored text; false when it was an error (repaired in place). Empty: never read.
+    std::function<bool(const std::wstring&)> set;
 };
 
+// Reads a stored number into target. False when the value is an error (a strict number
+// that is empty or not a number, a number beyond the type's range); target then keeps its
+// start value, or takes the item's repair when it has one, so the load can read on.
 template <typename T>
-bool SetNumber(T& target, const std::wstring& text, Form form) {
+bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& repair = {}) {
     double v = 0;
-    if (form == Form::StrictNumber) {
-        if (!WholeNumber(text, v)) return false;
-    } else if (!LeadingNumber(text, v)) {
+    bool isNumber = true;
+    if (form == Form::StrictNumber)
+        isNumber = WholeNumber(text, v);
+    else if (!LeadingNumber(text, v))
         v = 0;
+    T value{};
+    const bool ok = isNumber && RoundToInteger(v, value);
+    switch (repair.kind) {
+    case Repair::None:
+        if (ok) target = value;
+        break;
+    case Repair::Clamp: {
+        const double r = RoundHalfEven(v);
+        if (ok && value >= repair.low && value <= repair.high)
+            target = value;
+        else if (isNumber && !std::isnan(r))  // also numbers beyond the type, 99999 or 1e999
+            target = static_cast<T>(std::clamp(r, repair.low, repair.high));
+        break;  // no number at all (a strict text, 0e999) keeps the start value
     }
-    return RoundToInteger(v, target);
+    case Repair::StartValue:
+        target = ok && value >= repair.low && value <= repair.high ? value : static_cast<T>(repair.startValue);
+        break;
+    }
+    return ok;
 }
 
 template <typename T>
-Item NumberItem(const wchar_t* section, std::wstring name, T& target, Form form = Form::Number) {
-    return {section, std::move(name), form, [&target] { return std::to_wstring(target); },
-            [&target, form](const std::wstring& text) { return SetNumber(target, text, form); }};
+Item NumberItem(const wchar_t* section, std::wstring name, T& target, Form form = Form::Number, Repair repair = {}) {
+    return {section, std::move(name), form,
+            [&target]() -> std::optional<std::wstring> { return std::to_wstring(target); },
+            [&target, form, repair](const std::wstring& text) { return SetNumber(target, text, form, repair); }};
 }
 
 Item TextItem(const wchar_t* section, std::wstring name, std::wstring& target) {
-    return {section, std::move(name), Form::Text, [&target] { return target; },
+    return {section, std::move(name), Form::Text, [&target]() -> std::optional<std::wstring> { return target; },
             [&target](const std::wstring& text) {
                 target = text;
                 return true;
@@ -86,29 +126,40 @@ void CharacterPlace(std::int32_t& top, std::int32_t& left) {
 std::vector<Item> StoredItems() {
     std::vector<Item> items;
     const wchar_t* root = L"";
-    items.push_back({root, L"CharaNo", Form::Number, [] { return std::to_wstring(CharaNo); },
-                     [](const std::wstring& t) { return SetNumber(CharaNo, t, Form::Number); }});
+    // Members(CharaNo) is looked up everywhere: a member that does not exist ends the program.
+    items.push_back(NumberItem(root, L"CharaNo", CharaNo, Form::Number, StartValueOutside(1, kMemberCount, 1)));
+    // CharaTop and CharaLeft are kept as stored: start-up brings them back onto the screen.
     items.push_back({root, L"CharaTop", Form::Number,
-                     [] {
+                     []() -> std::optional<std::wstring> {
                          std::int32_t top, left;
                          CharacterPlace(top, left);
                          return std::to_wstring(top);
                      },
                      [](const std::wstring& t) { return SetNumber(CharaTop, t, Form::Number); }});
     items.push_back({root, L"CharaLeft", Form::Number,
-                     [] {
+                     []() -> std::optional<std::wstring> {
                          std::int32_t top, left;
                          CharacterPlace(top, left);
                          return std::to_wstring(left);
                      },
                      [](const std::wstring& t) { return SetNumber(CharaLeft, t, Form::Number); }});
-    // The password never reaches the registry in the clear.
-    items.push_back({root, L"LockPassWord", Form::Text, [] { return ProtectText(LockPassWord); },
+    // The password never reaches the registry in the clear; when it cannot be protected,
+    // or the stored one cannot be opened here (another user's, another machine's) and was
+    // not replaced, the stored value stays as it is rather than being lost.
+    items.push_back({root, L"LockPassWord", Form::Text,
+                     []() -> std::optional<std::wstring> {
+                         std::wstring stored, plain;
+                         if (LockPassWord.empty() && !UnprotectText(ReadSetting(L"", L"LockPassWord"), plain))
+                             return std::nullopt;
+                         if (!ProtectText(LockPassWord, stored)) return std::nullopt;
+                         return stored;
+                     },
                      [](const std::wstring& t) {
                          LockPassWord = UnprotectText(t);
                          return true;
                      }});
-    items.push_back({root, L"AppPath", Form::Text, [] { return ProgramDir(); }, nullptr});
+    items.push_back({root, L"AppPath", Form::Text, []() -> std::optional<std::wstring> { return ProgramDir(); },
+                     nullptr});
 
     const wchar_t* control = L"Control";
     items.push_back(NumberItem(control, L"JunbiWindow", JunbiWindow));
@@ -116,7 +167,8 @@ std::vector<Item> StoredItems() {
     items.push_back(NumberItem(control, L"ScreenSaver", ScreenSaver));
     items.push_back(NumberItem(control, L"AutoRerunTime", AutoRerunTime));
     items.push_back(NumberItem(control, L"FukidashiWidht", FukidashiWidht));
-    items.push_back(NumberItem(control, L"FukidashiType", FukidashiType));
+    // 0 follows the text, 1..3 are the fixed widths; the balloon knows no other.
+    items.push_back(NumberItem(control, L"FukidashiType", FukidashiType, Form::Number, StartValueOutside(0, 3, 0)));
     Item opening = NumberItem(control, L"OpeningTitle", OpeningTitle);
     opening.get = nullptr;  // set by hand only
     items.push_back(opening);
@@ -129,11 +181,15 @@ std::vector<Item> StoredItems() {
     for (int n = 1; n <= kMemberCount; ++n) {
         const std::wstring p = L"Profile" + std::to_wstring(n);
         MemberProfile& m = Members[n];
-        items.push_back(NumberItem(profile, p + L"SpeedMove", m.SpeedMove));
-        items.push_back(NumberItem(profile, p + L"SpeedSecnd", m.SpeedSecnd));
+        // The preparation dialog's slider ranges: a step of 400 leaves the member off the
+        // screen for good, 0 or less freezes it or walks it away to the left.
+        items.push_back(NumberItem(profile, p + L"SpeedMove", m.SpeedMove, Form::Number,
+                                   ClampInto(kSpeedMoveMin, kSpeedMoveMax)));
+        items.push_back(NumberItem(profile, p + L"SpeedSecnd", m.SpeedSecnd, Form::Number,
+                                   ClampInto(kSpeedSecndMin, kSpeedSecndMax)));
         items.push_back(TextItem(profile, p + L"Message", m.Message));
         items.push_back(TextItem(profile, p + L"Soundfile", m.Soundfile));
-        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));
+        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));  // outside 0..10 it runs nothing
     }
     items.push_back(TextItem(profile, L"ProfileNewIcons0", ProfileNewIcons[0]));
     items.push_back(TextItem(profile, L"ProfileNewIcons1", ProfileNewIcons[1]));
@@ -147,16 +203,18 @@ std::vector<Item> StoredItems() {
         items.push_back(TextItem(launcher, p + L"Icon", Launchers[nn].Icon));
     }
     items.push_back(NumberItem(launcher, L"LauncherWidth", LauncherWidth, Form::StrictNumber));
+    // Outside 1..3 the launcher has its own defined answer; kept as stored.
     items.push_back(NumberItem(launcher, L"LauncherSize", LauncherSize, Form::StrictNumber));
 
     const wchar_t* alarm = L"Alarm";
     for (int nn = 1; nn <= kAlarmCount; ++nn) {
         const std::wstring p = L"Alarm" + TwoDigits(nn);
         AlarmEntry& a = Alarms[nn];
-        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));
+        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));  // not a time: never armed, kept as stored
         items.push_back(TextItem(alarm, p + L"Message", a.Message));
         items.push_back(TextItem(alarm, p + L"Soundfile", a.Soundfile));
         items.push_back(NumberItem(alarm, p + L"SoundCheck", a.SoundCheck));
+        // TimerSetType above 1 fires as an alarm does: kept as stored.
         items.push_back(NumberItem(alarm, p + L"TimerSetType", a.TimerSetType));
     }
 
@@ -195,15 +253,24 @@ std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) 
     // Any length: ask for the size first and retry when the value grew in between.
     std::vector<wchar_t> buf(256);
     for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = REG_NONE;
         DWORD size = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
-        const LONG rc = RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr,
+        const LONG rc = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type,
                                          reinterpret_cast<BYTE*>(buf.data()), &size);
         if (rc == ERROR_MORE_DATA) {
             buf.resize(size / sizeof(wchar_t) + 2);
             continue;
         }
         if (rc != ERROR_SUCCESS) return {};
-        std::wstring text(buf.data(), size / sizeof(wchar_t));
+        // A number typed into the registry as a DWORD means that number.
+        if (type == REG_DWORD && size == sizeof(DWORD)) {
+            std::int32_t n;
+            memcpy(&n, buf.data(), sizeof n);
+            return std::to_wstring(n);
+        }
+        // Cut and trimmed on the wide text itself: a round trip through code page 932
+        // would damage every character it lacks, and the next save would store the damage.
+        const std::wstring text(buf.data(), size / sizeof(wchar_t));
         return TrimSpaces(CutAtNul(text));
     }
     return {};
@@ -211,8 +278,10 @@ std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) 
 
 void SaveSettings() {
     WriteSetting(L"", L"Version", kVersionText);
-    for (const Item& item : StoredItems())
-        if (item.get) WriteSetting(item.section, item.name, item.get());
+    for (const Item& item : StoredItems()) {
+        if (!item.get) continue;
+        if (const std::optional<std::wstring> text = item.get()) WriteSetting(item.section, item.name, *text);
+    }
 }
 
 LoadOutcome LoadSettings() {
@@ -222,13 +291,17 @@ LoadOutcome LoadSettings() {
         host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::FirstStart;
     }
+    // A value in error is repaired and the rest is still read: one damaged value must not
+    // send every setting stored after it back to its start value.
+    bool failed = false;
     for (const Item& item : StoredItems()) {
         if (!item.set) continue;
-        if (!item.set(ReadSetting(item.section, item.name))) {
-            SaveSettings();
-            host::help().ShowHelpContents(owner, HelpFilePath);
-            return LoadOutcome::Repaired;
-        }
+        if (!item.set(ReadSetting(item.section, item.name))) failed = true;
+    }
+    if (failed) {
+        SaveSettings();
+        host::help().ShowHelpContents(owner, HelpFilePath);
+        return LoadOutcome::Repaired;
     }
     return LoadOutcome::Loaded;
 }

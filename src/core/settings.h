@@ -16,10 +16,13 @@ std::wstring ReadSetting(const std::wstring& section, const std::wstring& name);
 // Writes the complete set, in the stored order.
 void SaveSettings();
 
+// Reads every stored value into the state. A value in error is repaired (start value, or
+// clamped into its item's range) and the rest is still read; a number outside its item's
+// range is repaired silently.
 enum class LoadOutcome {
     Loaded,      // every value read
     FirstStart,  // nothing stored yet: the start values were stored
-    Repaired,    // a value could not be read: the rest kept start values and the set was stored again
+    Repaired,    // a value was in error: it was repaired, the rest read, and the set stored again
 };
 LoadOutcome LoadSettings();
 

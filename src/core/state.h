@@ -21,6 +21,12 @@ struct MemberProfile {
     std::wstring TokuiWaza;       // the special move: a command number 0..10 as text
 };
 
+// The valid speeds, the preparation dialog's slider ranges; the settings store clamps
+// stored speeds into them, so WalkStep (SpeedMove x 100) and the walk interval
+// (SpeedSecnd x 10 ms) stay small.
+constexpr std::int16_t kSpeedMoveMin = 1, kSpeedMoveMax = 10;
+constexpr std::int16_t kSpeedSecndMin = 1, kSpeedSecndMax = 100;
+
 struct LauncherEntry {
     std::wstring App;
     std::wstring Dir;

@@ -9,14 +9,24 @@ namespace kesomaru {
 
 constexpr unsigned kShiftJis = 932;
 
-std::string ToAnsi(const std::wstring& text);      // the code page 932 form
+std::string ToAnsi(const std::wstring& text);      // the code page 932 form ('?' for what it lacks)
 std::wstring FromAnsi(const std::string& bytes);   // and back
+// The code page 932 form when it gives the text back exactly; false when the code page
+// lacks one of its characters.
+bool ToAnsiExact(const std::wstring& text, std::string& bytes);
 
+// Counts and cuts take bytes of the code page 932 form, but whole characters come from the
+// text itself: a character the code page lacks (an emoji, "ë", Korean) counts a '?' per
+// wchar_t and is kept as it is. Only a double-byte character cut in half is made of its
+// one byte.
 int AnsiLen(const std::wstring& text);
 std::wstring AnsiLeft(const std::wstring& text, int n);
 std::wstring AnsiRight(const std::wstring& text, int n);
 std::wstring AnsiMid(const std::wstring& text, int start);
 std::wstring AnsiMid(const std::wstring& text, int start, int count);
+// The longest start of the text, in whole characters, whose code page 932 form has at most
+// n bytes: a limit in bytes that never cuts a character in half.
+std::wstring AnsiLeftWhole(const std::wstring& text, int n);
 int AnsiFind(const std::wstring& text, const std::wstring& sought);
 int AnsiFind(int start, const std::wstring& text, const std::wstring& sought);
 

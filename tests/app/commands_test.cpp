@@ -33,6 +33,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     TestHost host;
+    ResetStore();
     ResetState();
     TovuriC& c = CreatePatrolWindow();
     ASSERT_TRUE(c.Load());

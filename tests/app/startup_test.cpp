@@ -55,7 +55,10 @@ TEST(Alarms, ArmedWhileTheirMinuteIsNotPast) {
 // Start-up runs for real here: windows on the virtual display, the test prefix's registry.
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetState(); }
+    void SetUp() override {
+        ResetStore();
+        ResetState();
+    }
     void TearDown() override {
         CharacterWindow().Unload();
         DestroyCharacterWindow();
@@ -63,6 +66,7 @@ protected:
     }
     // Stores a set with stay-in-place on and the given place, as a previous run would have.
     void StoreStayInPlace(std::int32_t top, std::int32_t left) {
+        ResetStore();
         ResetState();
         StopCheck = kTrue;
         CharaTop = top;

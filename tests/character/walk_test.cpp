@@ -139,6 +139,7 @@ TEST(Timers, ATickNeverRunsInsideItself) {
 class Walking : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetStore();
         ResetState();
         c_ = &CreatePatrolWindow();
         c_->Load();

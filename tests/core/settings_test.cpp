@@ -1,10 +1,13 @@
+#include "core/secret.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
+#include "support/reset_state.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace kesomaru {
@@ -14,16 +17,20 @@ const std::wstring kKey = L"Software\\mizel\\Kesomaru";
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str());
-        WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
-        TwipsPerPixel = 15;
-        IconSize = 480;
-    }
+    void SetUp() override { FreshStart(); }
     void TearDown() override {
         SettingsPlaceWindow = nullptr;
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str());
     }
+    // An empty store, every item at its start value, nothing shown yet.
+    void FreshStart() {
+        ResetStore();
+        ResetState();
+        SettingsPlaceWindow = nullptr;
+        host_.helps.clear();
+    }
+    // The state as start-up has it just before the stored settings are read.
+    static void StartValues() { ResetState(); }
     static std::set<std::wstring> ValueNames(const std::wstring& section) {
         std::set<std::wstring> names;
         HKEY key;
@@ -82,37 +89,56 @@ TEST_F(Settings, FirstStartStoresEveryValueButOpeningTitle) {
 
 TEST_F(Settings, EverythingComesBackAsSaved) {
     const std::wstring longGreeting(300, L'巡');  // 600 bytes
+    const std::wstring huge(100000, L'x');
     Members[3].Message = L"  わんわん  ";
     Members[1].Message = longGreeting;
-    Members[6].Name = L"ペンギン";
+    Members[2].Message = huge;
+    Members[6].Name = L"Zoë 🐧 펭귄";                  // none of it is in code page 932
+    Members[6].Message = L"안녕 😀 ﾆｬﾝ!";
+    Members[5].Message = L"ｹｿﾏﾙ巡回中!";              // half-width katakana
     Members[4].SpeedSecnd = 77;
+    Members[5].TokuiWaza = L"99";                     // runs nothing, but stays as stored
     Launchers[20].App = L"D:\\ツール\\表.exe";
     Alarms[5].TimerSetType = 3;
+    Alarms[4].TimeHM = L"25:99";                      // never due, but stays as stored
     Alarms[2].SoundCheck = 1;
     LauncherWidth = 4000;
     StopCheck = kTrue;
     AutoRerunTime = 100000;
     CharaTop = 40000;  // a wide screen: beyond 16 bits
     CharaLeft = -480;
-    AnimeIcoDir = L"C:\\絵";
+    AnimeIcoDir = L"C:\\Users\\Zoë\\絵";
+    WavSoundDir = L"C:\\소리";
     SaveSettings();
 
-    WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
+    StartValues();
     EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
     EXPECT_EQ(Members[3].Message, L"わんわん");  // spaces at both ends are not kept
     EXPECT_EQ(Members[1].Message, longGreeting);
-    EXPECT_EQ(Members[6].Name, L"ペンギン");
+    EXPECT_EQ(Members[2].Message, huge);
+    EXPECT_EQ(Members[6].Name, L"Zoë 🐧 펭귄");
+    EXPECT_EQ(Members[6].Message, L"안녕 😀 ﾆｬﾝ!");
+    EXPECT_EQ(Members[5].Message, L"ｹｿﾏﾙ巡回中!");
     EXPECT_EQ(Members[4].SpeedSecnd, 77);
+    EXPECT_EQ(Members[5].TokuiWaza, L"99");
     EXPECT_EQ(Launchers[20].App, L"D:\\ツール\\表.exe");
     EXPECT_EQ(Alarms[5].TimerSetType, 3);
+    EXPECT_EQ(Alarms[4].TimeHM, L"25:99");
     EXPECT_EQ(Alarms[2].SoundCheck, 1);
     EXPECT_EQ(LauncherWidth, 4000);
     EXPECT_EQ(StopCheck, kTrue);
     EXPECT_EQ(AutoRerunTime, 100000);
     EXPECT_EQ(CharaTop, 40000);
     EXPECT_EQ(CharaLeft, -480);
-    EXPECT_EQ(AnimeIcoDir, L"C:\\絵");
+    EXPECT_EQ(AnimeIcoDir, L"C:\\Users\\Zoë\\絵");
+    EXPECT_EQ(WavSoundDir, L"C:\\소리");
     EXPECT_TRUE(host_.helps.empty());
+
+    // And the next save stores them unchanged.
+    SaveSettings();
+    EXPECT_EQ(ReadSetting(L"Profile", L"Profile6CharaName"), L"Zoë 🐧 펭귄");
+    EXPECT_EQ(ReadSetting(L"Browse", L"AnimeIcoDir"), L"C:\\Users\\Zoë\\絵");
+    EXPECT_EQ(ReadSetting(L"Profile", L"Profile2Message"), huge);
 }
 
 TEST_F(Settings, PasswordIsNeverStoredInTheClear) {
@@ -132,55 +158,186 @@ TEST_F(Settings, PasswordIsNeverStoredInTheClear) {
     EXPECT_EQ(LockPassWord, L"plain");
 }
 
-TEST_F(Settings, NumbersReadTheirLeadingNumberRoundedHalfToEven) {
-    SaveSettings();
-    struct Case { const wchar_t* stored; int chara; };
-    for (Case c : {Case{L"2.5", 2}, Case{L"3.5", 4}, Case{L"5abc", 5}, Case{L"abc", 0}, Case{L"", 0}}) {
-        WriteSetting(L"", L"CharaNo", c.stored);
-        EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded) << WideToUtf8(c.stored);
-        EXPECT_EQ(CharaNo, c.chara) << WideToUtf8(c.stored);
+// The system's protection refusing, for as long as it lives.
+class ProtectionFails {
+public:
+    ProtectionFails() : saved_(ProtectData) { ProtectData = Refuse; }
+    ~ProtectionFails() { ProtectData = saved_; }
+    ProtectionFails(const ProtectionFails&) = delete;
+    ProtectionFails& operator=(const ProtectionFails&) = delete;
+
+private:
+    static BOOL WINAPI Refuse(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD, DATA_BLOB*) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
-}
+    ProtectDataCall saved_;
+};
 
-TEST_F(Settings, AMissingStrictNumberStopsReadingAndStoresAFullSetAgain) {
-    Launchers[20].Icon = L"C:\\before.ico";   // just before LauncherWidth
-    LauncherWidth = 3333;
-    LauncherSize = 3;
-    Alarms[1].Message = L"after";
+TEST_F(Settings, APasswordThatCannotBeProtectedLeavesTheStoredOneAlone) {
+    LockPassWord = L"old secret";
     SaveSettings();
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, (kKey + L"\\Launcher").c_str(), L"LauncherWidth");
+    const std::wstring before = ReadSetting(L"", L"LockPassWord");
+    ASSERT_FALSE(before.empty());
 
-    WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
-    EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired);
-    EXPECT_EQ(Launchers[20].Icon, L"C:\\before.ico");
-    EXPECT_EQ(LauncherWidth, 2500);
-    EXPECT_EQ(LauncherSize, 2);
-    EXPECT_EQ(Alarms[1].Message, L"時間ですよ！");
-    EXPECT_EQ(ReadSetting(L"Launcher", L"LauncherWidth"), L"2500");
-    EXPECT_EQ(ReadSetting(L"Alarm", L"Alarm01Message"), L"時間ですよ！");
-    ASSERT_EQ(host_.helps.size(), 1u);
-    EXPECT_EQ(host_.helps[0].context, 0);
+    LockPassWord = L"new secret";
+    {
+        ProtectionFails refusing;
+        SaveSettings();
+    }
+    EXPECT_EQ(ReadSetting(L"", L"LockPassWord"), before);
+    LoadSettings();
+    EXPECT_EQ(LockPassWord, L"old secret");
+
+    // Nothing stored yet: nothing is written for it, neither empty nor in the clear.
+    FreshStart();
+    LockPassWord = L"new secret";
+    {
+        ProtectionFails refusing;
+        SaveSettings();
+    }
+    EXPECT_EQ(ValueNames(L"").count(L"LockPassWord"), 0u);
+    EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");  // the rest was saved
 }
 
-TEST_F(Settings, BadValuesAreErrors) {
-    struct Case { const wchar_t* section; const wchar_t* name; const wchar_t* stored; };
+TEST_F(Settings, APasswordThatCannotBeOpenedHereIsKeptUntilReplaced) {
+    SaveSettings();
+    const std::wstring otherUsers = L"dpapi:0123456789abcdef";  // protected elsewhere
+    WriteSetting(L"", L"LockPassWord", otherUsers);
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
+    EXPECT_EQ(LockPassWord, L"");
+    SaveSettings();
+    EXPECT_EQ(ReadSetting(L"", L"LockPassWord"), otherUsers);
+
+    LockPassWord = L"mine";
+    SaveSettings();
+    EXPECT_NE(ReadSetting(L"", L"LockPassWord"), otherUsers);
+    LoadSettings();
+    EXPECT_EQ(LockPassWord, L"mine");
+}
+
+// A damaged value is repaired, every other value is still read, and the set is stored
+// again only when the value was in error (as the store always did: with the help contents).
+TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
+    // Values other than the start values, spread over the whole stored order.
+    struct Marker { const wchar_t* section; const wchar_t* name; const wchar_t* text; };
+    const Marker markers[] = {
+        {L"", L"CharaNo", L"3"},
+        {L"", L"CharaTop", L"1500"},
+        {L"Control", L"AutoRerunTime", L"25"},
+        {L"Control", L"FukidashiType", L"2"},
+        {L"Control", L"InfoFreeSize", L"12"},
+        {L"Profile", L"Profile1Message", L"にゃ Zoë 😀"},
+        {L"Profile", L"Profile2SpeedMove", L"7"},
+        {L"Profile", L"Profile2SpeedSecnd", L"45"},
+        {L"Profile", L"Profile6SpeedSecnd", L"77"},
+        {L"Profile", L"Profile6CharaName", L"펭귄"},
+        {L"Launcher", L"Launcher20Icon", L"C:\\Zoë\\x.ico"},
+        {L"Launcher", L"LauncherWidth", L"3333"},
+        {L"Launcher", L"LauncherSize", L"3"},
+        {L"Alarm", L"Alarm05Message", L"帰ろう"},
+        {L"Alarm", L"Alarm05TimerSetType", L"3"},
+        {L"Menu", L"StopCheck", L"-1"},
+        {L"Menu", L"AutoChaingChara", L"-1"},
+        {L"Browse", L"AnimeIcoDir", L"C:\\Users\\Zoë"},
+    };
+    using State = long long (*)();
+    const State charaNo = [] { return static_cast<long long>(CharaNo); };
+    const State speedMove = [] { return static_cast<long long>(Members[2].SpeedMove); };
+    const State speedSecnd = [] { return static_cast<long long>(Members[2].SpeedSecnd); };
+    const std::wstring digits(100000, L'7');
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* name;
+        std::optional<std::wstring> stored;  // nothing: the value is missing
+        State state;
+        long long repaired;
+        LoadOutcome outcome;
+    };
+    const auto Loaded = LoadOutcome::Loaded, Repaired = LoadOutcome::Repaired;
     const Case cases[] = {
-        {L"Menu", L"StopCheck", L""},           // strict: empty
-        {L"Menu", L"TopWindowCheck", L"yes"},   // strict: not a number
-        {L"Menu", L"AutoChaingChara", L"-1x"},  // strict: not the whole text
-        {L"", L"CharaNo", L"40000"},            // out of the 16-bit range
-        {L"Launcher", L"LauncherWidth", L"3000000000"},
+        {L"", L"CharaNo", L"7", charaNo, 1, Loaded},
+        {L"", L"CharaNo", L"0", charaNo, 1, Loaded},
+        {L"", L"CharaNo", L"-2", charaNo, 1, Loaded},
+        {L"", L"CharaNo", L"abc", charaNo, 1, Loaded},
+        {L"", L"CharaNo", std::nullopt, charaNo, 1, Loaded},
+        {L"", L"CharaNo", L"", charaNo, 1, Loaded},
+        {L"", L"CharaNo", L"６", charaNo, 1, Loaded},  // a full-width digit is no number
+        {L"", L"CharaNo", L"40000", charaNo, 1, Repaired},
+        {L"", L"CharaNo", digits, charaNo, 1, Repaired},
+        {L"", L"CharaNo", L"2.5", charaNo, 2, Loaded},  // a half to the even neighbour
+        {L"", L"CharaNo", L"3.5", charaNo, 4, Loaded},
+        {L"", L"CharaNo", L"5abc", charaNo, 5, Loaded},
+        {L"", L"CharaTop", L"99999", [] { return static_cast<long long>(CharaTop); }, 99999, Loaded},
+        {L"Profile", L"Profile2SpeedMove", L"400", speedMove, 10, Loaded},
+        {L"Profile", L"Profile2SpeedMove", L"0", speedMove, 1, Loaded},
+        {L"Profile", L"Profile2SpeedMove", L"-3", speedMove, 1, Loaded},
+        {L"Profile", L"Profile2SpeedMove", L"abc", speedMove, 1, Loaded},
+        {L"Profile", L"Profile2SpeedMove", L"99999", speedMove, 10, Repaired},
+        {L"Profile", L"Profile2SpeedMove", L"-99999", speedMove, 1, Repaired},
+        {L"Profile", L"Profile2SpeedMove", L"1e999", speedMove, 10, Repaired},
+        {L"Profile", L"Profile2SpeedSecnd", L"0", speedSecnd, 1, Loaded},
+        {L"Profile", L"Profile2SpeedSecnd", L"101", speedSecnd, 100, Loaded},
+        {L"Profile", L"Profile2SpeedSecnd", L"99999", speedSecnd, 100, Repaired},
+        {L"Control", L"FukidashiType", L"9", [] { return static_cast<long long>(FukidashiType); }, 0, Loaded},
+        {L"Control", L"FukidashiType", L"-1", [] { return static_cast<long long>(FukidashiType); }, 0, Loaded},
+        {L"Control", L"AutoRerunTime", L"99999999999", [] { return static_cast<long long>(AutoRerunTime); }, 10,
+         Repaired},
+        {L"Launcher", L"LauncherWidth", L"abc", [] { return static_cast<long long>(LauncherWidth); }, 2500, Repaired},
+        {L"Launcher", L"LauncherWidth", L"", [] { return static_cast<long long>(LauncherWidth); }, 2500, Repaired},
+        {L"Launcher", L"LauncherWidth", std::nullopt, [] { return static_cast<long long>(LauncherWidth); }, 2500,
+         Repaired},
+        {L"Launcher", L"LauncherSize", L"7", [] { return static_cast<long long>(LauncherSize); }, 7, Loaded},
+        {L"Alarm", L"Alarm05TimerSetType", L"9", [] { return static_cast<long long>(Alarms[5].TimerSetType); }, 9,
+         Loaded},
+        {L"Menu", L"StopCheck", L"abc", [] { return static_cast<long long>(StopCheck); }, 0, Repaired},
+        {L"Menu", L"StopCheck", L"", [] { return static_cast<long long>(StopCheck); }, 0, Repaired},
+        {L"Menu", L"StopCheck", L"-1x", [] { return static_cast<long long>(StopCheck); }, 0, Repaired},
+        {L"Menu", L"StopCheck", L" -1 ", [] { return static_cast<long long>(StopCheck); }, -1, Loaded},
+        {L"Menu", L"TopWindowCheck", L"yes", [] { return static_cast<long long>(TopWindowCheck); }, 0, Repaired},
+        {L"Launcher", L"LauncherWidth", L"3000000000", [] { return static_cast<long long>(LauncherWidth); }, 2500,
+         Repaired},
     };
     for (const Case& c : cases) {
-        WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
+        const std::string what =
+            WideToUtf8(std::wstring(c.name) + L"=" + (c.stored ? c.stored->substr(0, 20) : L"(missing)"));
+        FreshStart();
         SaveSettings();
-        WriteSetting(c.section, c.name, c.stored);
-        EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired) << WideToUtf8(c.name);
+        for (const Marker& m : markers) WriteSetting(m.section, m.name, m.text);
+        if (c.stored)
+            WriteSetting(c.section, c.name, *c.stored);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, (kKey + L"\\" + c.section).c_str(), c.name);
+
+        EXPECT_EQ(LoadSettings(), c.outcome) << what;
+        EXPECT_EQ(c.state(), c.repaired) << what;
+        const std::wstring repairedText = std::to_wstring(c.repaired);
+        if (c.outcome == Repaired) {
+            EXPECT_EQ(ReadSetting(c.section, c.name), repairedText) << what;
+            EXPECT_EQ(host_.helps.size(), 1u) << what;
+        } else {
+            EXPECT_TRUE(host_.helps.empty()) << what;
+        }
+        SaveSettings();  // the next save, as the exit command makes it
+        EXPECT_EQ(ReadSetting(c.section, c.name), repairedText) << what;
+        for (const Marker& m : markers) {
+            if (std::wstring(m.name) == c.name) continue;
+            EXPECT_EQ(ReadSetting(m.section, m.name), m.text) << what << " " << WideToUtf8(m.name);
+        }
     }
-    // A strict number that is a number reads fine, blanks around it allowed.
-    WriteSetting(L"Menu", L"StopCheck", L" -1 ");
+}
+
+TEST_F(Settings, ValuesOfOtherTypesAreOutsideInputToo) {
+    SaveSettings();
+    const std::wstring root = kKey;
+    const DWORD three = 3;
+    RegSetKeyValueW(HKEY_CURRENT_USER, root.c_str(), L"CharaNo", REG_DWORD, &three, sizeof three);
+    const BYTE odd[3] = {0xFF, 0x00, 0x41};
+    RegSetKeyValueW(HKEY_CURRENT_USER, (root + L"\\Profile").c_str(), L"Profile1SpeedMove", REG_BINARY, odd,
+                    sizeof odd);
     EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
-    EXPECT_EQ(StopCheck, -1);
+    EXPECT_EQ(CharaNo, 3);  // a number typed in as a DWORD means that number
+    EXPECT_EQ(Members[1].SpeedMove, 1);
 }
 
 TEST_F(Settings, ReadSettingOfMissingKeysAndValues) {

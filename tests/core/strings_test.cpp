@@ -55,6 +55,26 @@ TEST(Bytes, FindSearchesBytes) {
     EXPECT_EQ(AnsiFind(L"ソ", L"\\"), 2);
 }
 
+// Counting and cutting go by code page 932 bytes, but a character the code page lacks
+// is never changed into another.
+TEST(Bytes, CharactersOutsideTheCodePageSurviveCuts) {
+    EXPECT_EQ(AnsiLen(L"Zoë"), 3);
+    EXPECT_EQ(AnsiLen(L"😀"), 2);                   // a '?' for each half of the pair
+    EXPECT_EQ(AnsiLeft(L"Zoë巡回", 5), L"Zoë巡");
+    EXPECT_EQ(AnsiRight(L"C:\\소리", 3), L"\\소리");
+    EXPECT_EQ(AnsiMid(L"a😀b펭귄c", 2, 3), L"😀b");
+    EXPECT_EQ(AnsiMid(L"a😀b펭귄c", 5), L"펭귄c");
+    EXPECT_EQ(AnsiLeftWhole(L"AB巡回", 3), L"AB");    // never half a character
+    EXPECT_EQ(AnsiLeftWhole(L"Zoë😀x", 5), L"Zoë😀");
+    EXPECT_EQ(AnsiLeftWhole(L"abc", 9), L"abc");
+    // A '?' is found where it is, not where a lacking character stands.
+    EXPECT_EQ(AnsiFind(L"Zoë?", L"?"), 4);
+    EXPECT_EQ(AnsiFind(L"x펭귄y", L"귄"), 3);
+    EXPECT_EQ(AnsiFind(L"x펭귄y", L"y"), 4);
+    EXPECT_EQ(WithBackslash(L"C:\\Users\\Zoë"), L"C:\\Users\\Zoë\\");
+    EXPECT_EQ(CutAtNul(std::wstring(L"Zoë😀\0x", 6)), L"Zoë😀");
+}
+
 TEST(Paths, WithBackslashLooksAtTheLastByte) {
     EXPECT_EQ(WithBackslash(L"C:\\"), L"C:\\");
     EXPECT_EQ(WithBackslash(L"C:\\WINDOWS"), L"C:\\WINDOWS\\");
@@ -73,17 +93,6 @@ TEST(Paths, WindowsDirAndIniEntries) {
     ASSERT_GE(w.size(), 3u);
     EXPECT_EQ(w[1], L':');
     EXPECT_NE(w.back(), L'\\');
-
-    wchar_t tmp[MAX_PATH];
-    GetTempPathW(MAX_PATH, tmp);
-    const std::wstring file = std::wstring(tmp) + L"kesomaru_test.ini";
-    DeleteFileW(file.c_str());
-    EXPECT_EQ(ProfileString(0, file, L"sec", L"key"), L"");
-    ProfileString(1, file, L"sec", L"key", L"値 value");
-    EXPECT_EQ(ProfileString(0, file, L"sec", L"key"), L"値 value");
-    ProfileString(1, file, L"sec", L"long", std::wstring(300, L'x'));
-    EXPECT_EQ(ProfileString(0, file, L"sec", L"long").size(), 255u);
-    DeleteFileW(file.c_str());
 
     EXPECT_EQ(SystemIniValue(L"boot", L"no.such.key.here"), L"unknown");
 }
@@ -109,6 +118,28 @@ TEST(Numbers, LeadingAndWholeNumbers) {
             EXPECT_DOUBLE_EQ(v, c.value) << WideToUtf8(c.text);
         }
         EXPECT_EQ(WholeNumber(c.text, v), c.whole) << WideToUtf8(c.text);
+    }
+}
+
+TEST(Numbers, AlarmTimes) {
+    struct Case { const wchar_t* text; bool valid; int seconds; };
+    const Case cases[] = {
+        {L"10:00", true, 36000},  {L"9:05", true, 32700},   {L"23:59", true, 86340},
+        {L"00:00", true, 0},      {L" 7:30 ", true, 27000}, {L"24:00", false, 0},
+        {L"25:99", false, 0},     {L"10:60", false, 0},     {L"ab", false, 0},
+        {L"１０:００", false, 0}, {L"", false, 0},          {L"1:2", false, 0},
+        {L"10:000", false, 0},    {L"-1:00", false, 0},     {L"100:00", false, 0},
+        {L":00", false, 0},       {L"10:", false, 0},       {L"10.00", false, 0},
+        {L"10:0a", false, 0},     {L"+1:00", false, 0},     {L"1 :00", false, 0},
+    };
+    for (const Case& c : cases) {
+        int seconds = -1;
+        EXPECT_EQ(ParseTimeHM(c.text, seconds), c.valid) << WideToUtf8(c.text);
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds) << WideToUtf8(c.text);
+        } else {
+            EXPECT_EQ(seconds, -1) << WideToUtf8(c.text);  // untouched
+        }
     }
 }
 

@@ -8,11 +8,12 @@
 namespace kesomaru {
 
 void ResetState() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru");
     StartArguments.clear();
     WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
     TwipsPerPixel = 15;
     IconSize = 480;
 }
+
+void ResetStore() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru"); }
 
 }  // namespace kesomaru
