@@ -1,4 +1,5 @@
 #include "character/character_window.h"
+#include "character/walk.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
 #include "app/patrol_window.h"
@@ -209,6 +210,81 @@ TEST_F(StartUpTest, AlarmsAreArmedByTheMinuteRuleAtStart) {
     CreatePatrolWindow().Load();
     EXPECT_EQ(Alarms[1].Armed, 0);
     EXPECT_EQ(Alarms[2].Armed, 1);
+}
+
+// A damaged store never stops, hides or freezes the member: each bad value is repaired
+// on its own, and everything stored after it is still read.
+TEST_F(StartUpTest, BadStoredValuesNeverStopHideOrFreezeTheMember) {
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* name;
+        const wchar_t* stored;  // nullptr: the value is missing
+        const wchar_t* saved;   // what the next save stores
+    };
+    const Case cases[] = {
+        {L"", L"CharaNo", L"7", L"1"},
+        {L"", L"CharaNo", L"0", L"1"},
+        {L"", L"CharaNo", L"abc", L"1"},
+        {L"", L"CharaNo", nullptr, L"1"},
+        {L"Profile", L"Profile1SpeedMove", L"400", L"10"},
+        {L"Profile", L"Profile1SpeedMove", L"0", L"1"},
+        {L"Profile", L"Profile1SpeedMove", L"-3", L"1"},
+        {L"Profile", L"Profile1SpeedSecnd", L"0", L"1"},
+        {L"Profile", L"Profile1SpeedSecnd", L"99999", L"100"},
+        {L"Alarm", L"Alarm01TimeHM", L"１０:００", L"１０:００"},
+        {L"Alarm", L"Alarm01TimeHM", L"25:99", L"25:99"},
+        {L"Alarm", L"Alarm01TimeHM", L"ab", L"ab"},
+        {L"Control", L"AutoRerunTime", L"99999999999", L"10"},
+    };
+    for (const Case& k : cases) {
+        const std::wstring what = std::wstring(k.name) + L"=" + (k.stored ? k.stored : L"(missing)");
+        SCOPED_TRACE(std::string(what.begin(), what.end()));
+        ResetStore();
+        ResetState();
+        // Values stored after every bad one, in the store's order.
+        Alarms[1].TimeHM = L"10:00";
+        Alarms[1].TimerSetType = 3;
+        Alarms[5].Message = L"また明日 😀";
+        Launchers[20].App = L"D:\\Zoë\\ツール.exe";
+        AnimeIcoDir = L"E:\\아이콘";
+        SaveSettings();
+        const std::wstring path = std::wstring(kSettingsKey) + k.section;
+        if (k.stored)
+            WriteSetting(k.section, k.name, k.stored);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, path.c_str(), k.name);
+        ResetState();
+        host_.SetNow(2026, 12, 16, 8, 0, 0);  // a good alarm at 10:00 would be armed now
+
+        TovuriC& c = CreatePatrolWindow();
+        ASSERT_TRUE(c.Load());
+        ASSERT_FALSE(c.endRequested);
+        EXPECT_TRUE(c.visible());
+        ASSERT_TRUE(CharaNo >= 1 && CharaNo <= 6);
+        // On a walking row, coming in from the left, and it moves.
+        EXPECT_EQ(static_cast<int>(c.Top()) % IconSize, 0);
+        EXPECT_LE(c.Top(), ui::ScreenHeight() - 1200);
+        EXPECT_EQ(c.Left(), -IconSize);
+        EXPECT_TRUE(c.Timer1.enabled());
+        EXPECT_GE(c.Timer1.interval(), 10u);
+        EXPECT_LE(c.Timer1.interval(), 1000u);
+        c.Timer1.SetEnabled(false);
+        const double before = c.Left();
+        WalkTick();
+        WalkTick();
+        EXPECT_GT(c.Left(), before);
+        EXPECT_LE(c.Left(), before + 2 * 1005);
+        EXPECT_EQ(Alarms[1].Armed, std::wstring(k.name) == L"Alarm01TimeHM" ? 0 : 1);
+
+        SaveSettings();
+        EXPECT_EQ(ReadSetting(k.section, k.name), k.saved);
+        EXPECT_EQ(ReadSetting(L"Alarm", L"Alarm01TimerSetType"), L"3");
+        EXPECT_EQ(ReadSetting(L"Alarm", L"Alarm05Message"), L"また明日 😀");
+        EXPECT_EQ(ReadSetting(L"Launcher", L"Launcher20App"), L"D:\\Zoë\\ツール.exe");
+        EXPECT_EQ(ReadSetting(L"Browse", L"AnimeIcoDir"), L"E:\\아이콘");
+        c.Unload();
+        DestroyCharacterWindow();
+    }
 }
 
 }  // namespace
