@@ -1,0 +1,67 @@
+"""The program at 120 and 144 dpi: the screen scale follows the system's dots per inch,
+so the character stays one 32-pixel icon cell and the balloon and the splash keep their
+sizes in twips. Runs in a prefix of its own, so the other tests keep 96 dpi."""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import time
+
+SOURCE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(os.environ["KESOMARU_BUILD"], "wineprefix")
+PREFIX = os.path.join(os.environ["KESOMARU_BUILD"], "wineprefix-dpi")
+WINESERVER = os.environ.get("WINESERVER", "wineserver")
+
+# A copy of the test prefix: files linked (Wine replaces what it changes), registry copied.
+subprocess.run([WINESERVER, "-k"], env={**os.environ, "WINEPREFIX": PREFIX}, capture_output=True)
+shutil.rmtree(PREFIX, ignore_errors=True)
+subprocess.run(["cp", "-al", SOURCE_PREFIX, PREFIX], check=True)
+for reg in glob.glob(os.path.join(PREFIX, "*.reg")):
+    os.unlink(reg)
+    shutil.copy2(os.path.join(SOURCE_PREFIX, os.path.basename(reg)), reg)
+os.environ["WINEPREFIX"] = PREFIX
+
+from harness import *  # noqa: E402  (after the prefix is chosen)
+
+
+def restart_wine():
+    run(WINESERVER, "-k")
+    run(WINESERVER, "-w")
+    time.sleep(0.5)
+
+
+try:
+    for dpi, twips in ((120, 12), (144, 10)):
+        restart_wine()
+        run(WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+            "/d", str(dpi), "/f")
+        restart_wine()
+        first_start_then_stop()
+        reg_set("Control", "AutoRerunTime", "0")
+        p = start()
+        char = wait_window(re.escape(CHARACTER))
+        check(char is not None, f"{dpi} dpi: the character window appears")
+        splash = wait_window("^Kesomaru Version 1.2$", 10)
+        check(splash is not None, f"{dpi} dpi: the splash shows")
+        if splash:
+            _, _, w, h = geometry(splash)
+            want = (round(4980 / twips + 0.001), round(3270 / twips + 0.001))
+            check((w, h) == want, f"{dpi} dpi: the splash is 4980 x 3270 twips ({w}x{h}, expected {want})")
+        if char:
+            time.sleep(1)
+            _, _, w, h = geometry(char)
+            check((w, h) == (32, 32), f"{dpi} dpi: the character is one 32-pixel cell ({w}x{h})")
+            run("xdotool", "windowactivate", "--sync", str(char))
+            press(char, "Return")
+            balloon = wait_window("^ふきだし$", 10)
+            check(balloon is not None, f"{dpi} dpi: Enter opens the balloon")
+            if balloon:
+                time.sleep(0.5)
+                _, _, bw, bh = geometry(balloon)
+                want = (round(1440 / twips), round(570 / twips + 0.001))
+                check((bw, bh) == want, f"{dpi} dpi: the greeting's balloon is 1440 x 570 twips ({bw}x{bh}, expected {want})")
+        stop(p)
+finally:
+    restart_wine()
+    shutil.rmtree(PREFIX, ignore_errors=True)
+finish()
