@@ -12,7 +12,7 @@ box = wait_window("^Kesomaru for Windows95  Version 1.2$", 20)
 check(box is not None, "a bad command line shows its box")
 check(not windows(re.escape(CHARACTER)), "no character window for a bad command line")
 if box:
-    press(box, "Return")
+    click_ok(box)
 expect_exit(p, "the program ends after a bad command line")
 # A first start: the splash one third down the screen, the help contents, every value stored.
 reg_reset()
@@ -50,7 +50,7 @@ second = start()
 box = wait_window("^Kesomaru$", 20)
 check(box is not None, "a second start shows its message box")
 if box:
-    press(box, "Return")
+    click_ok(box)
 expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
 stop(p)

@@ -100,7 +100,15 @@ def geometry(win):
 
 
 def press(win, key):
+    """A key for a window that stays. (Sent to a window that closes on the press, the
+    release goes to a window that is gone and Wine takes the key as still held.)"""
     run("xdotool", "key", "--window", str(win), key)
+
+
+def click_ok(box):
+    """Presses the OK button of a message box with one button, with the pointer."""
+    x, y, w, h = geometry(box)
+    run("xdotool", "mousemove", str(x + w // 2), str(y + h - 23), "click", "1")
 
 
 class Shot:
