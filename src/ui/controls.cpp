@@ -64,15 +64,6 @@ void Image::Paint(HDC dc) const {
         picture_->Draw(dc, ToPixels(left_), ToPixels(top_));
 }
 
-Font CreateFontFor(const FontSpec& font) {
-    WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    const int height = -static_cast<int>(std::lround(font.points * dpi / 72.0));
-    return Font(CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, font.charset,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                            font.face.c_str()));
-}
-
 Label::Label(Form& owner) : Control(owner) { font_ = CreateFontFor(fontSpec_); }
 
 void Label::SetCaption(const std::wstring& c) {

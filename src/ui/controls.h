@@ -2,6 +2,7 @@
 // Places and sizes are in twips.
 #pragma once
 
+#include "ui/fonts.h"
 #include "ui/handles.h"
 #include "ui/picture.h"
 
@@ -55,15 +56,6 @@ private:
     Picture picture_;
     bool stretch_ = false;
 };
-
-struct FontSpec {
-    std::wstring face = L"MS Sans Serif";
-    double points = 8.25;
-    bool bold = false;
-    BYTE charset = DEFAULT_CHARSET;
-};
-
-Font CreateFontFor(const FontSpec& font);
 
 // A label: a caption in a font, opaque or transparent.
 class Label : public Control {
