@@ -9,7 +9,7 @@ namespace kesomaru::ui {
 // --- command button ----------------------------------------------------------
 
 Windowed::Kind CommandButton::Describe() const {
-    return {WC_BUTTONW, WS_TABSTOP | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)};
+    return {WC_BUTTONW, static_cast<DWORD>(WS_TABSTOP | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON))};
 }
 
 void CommandButton::Created() {

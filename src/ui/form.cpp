@@ -580,14 +580,14 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_SIZE:
-        if (wp == SIZE_MINIMIZED || wp == SIZE_MAXIMIZED) {
+        if (style_.normalOnly && (wp == SIZE_MINIMIZED || wp == SIZE_MAXIMIZED)) {
             ShowWindow(self, SW_RESTORE);  // the window state always snaps back to normal
             return 0;
         }
         OnResize();
         return 0;
     case WM_SYSCOMMAND:
-        if ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE) return 0;
+        if (style_.normalOnly && ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE)) return 0;
         break;
     case WM_CLOSE:
         Unload();

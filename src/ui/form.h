@@ -24,6 +24,8 @@ struct FormStyle {
     bool keyPreview = false;
     // The window class; forms of one class share it. Null gives the engine's own.
     const wchar_t* className = nullptr;
+    // Minimized or maximized, the window goes back to its normal state at once.
+    bool normalOnly = true;
 };
 
 // Results a dialog commonly hands back from ShowModal.
