@@ -59,6 +59,7 @@ private:
 class OptionButton;
 
 // The option buttons of which exactly one is chosen; arrow keys move within it.
+// Declare the group before its buttons: they leave it when they go.
 class OptionGroup {
 public:
     OptionGroup() = default;

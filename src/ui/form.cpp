@@ -349,10 +349,11 @@ bool Form::PreTranslate(MSG& msg) {
         if (OnKeyDown(static_cast<int>(msg.wParam), ShiftState())) return true;
         if (msg.hwnd == hwnd_) keySeen_ = true;
     }
-    if (Navigate(msg)) return true;
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) && msg.hwnd != hwnd_)
-        return PressButton(msg.wParam, msg.hwnd);
-    return false;
+    const bool used = Navigate(msg) || (msg.message == WM_KEYDOWN && msg.hwnd != hwnd_ &&
+                                        (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+                                        PressButton(msg.wParam, msg.hwnd));
+    if (used) keySeen_ = false;  // not dispatched: the next key to the form is a new one
+    return used;
 }
 
 // Enter to the default button, Escape to the cancel button. A focused push button takes

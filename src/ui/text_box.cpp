@@ -8,10 +8,10 @@ int Cp932Length(const std::wstring& text) {
 }
 
 Windowed::Kind TextBox::Describe() const {
-    DWORD style = WS_TABSTOP | WS_BORDER;
+    DWORD style = WS_TABSTOP;
     style |= multiLine_ ? (ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL) : ES_AUTOHSCROLL;
     if (readOnly_) style |= ES_READONLY;
-    return {WC_EDITW, style, 0};
+    return {WC_EDITW, style, WS_EX_CLIENTEDGE};
 }
 
 void TextBox::Created() {

@@ -1,5 +1,6 @@
 // The form engine's windowed controls and keyboard interface, driven with real key
 // messages through the engine's own message loops.
+#include "dialogs/help_viewer.h"
 #include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -140,6 +141,8 @@ public:
     int okClicks = 0, cancelClicks = 0, groupChanges = 0;
     std::vector<int> previewed;
     std::function<bool(int)> eat;
+    HWND watched = nullptr;         // a window whose state is noted when this one hides
+    int watchedEnabledAtHide = -1;
 
     ui::Label nameLabel;
     ui::TextBox name;
@@ -157,6 +160,10 @@ protected:
     bool OnKeyDown(int vk, int) override {
         previewed.push_back(vk);
         return eat && eat(vk);
+    }
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_SHOWWINDOW && !wp && watched) watchedEnabledAtHide = IsWindowEnabled(watched) ? 1 : 0;
+        return ui::Form::HandleMessage(msg, wp, lp);
     }
 };
 
@@ -376,6 +383,8 @@ TEST_F(UiTest, TextBoxLimitCountsShiftJisBytes) {
 TEST_F(UiTest, NestedModalDialogGivesActivationBackToItsOwnerDialog) {
     TovuriTestDialog outer, inner;
     inner.Move(600, 600, 6240, 4920);
+    outer.Load();
+    inner.watched = outer.hwnd();
     bool outerDisabledMeanwhile = false;
     int innerResult = -2;
     HWND activeAfterInner = nullptr;
@@ -394,9 +403,56 @@ TEST_F(UiTest, NestedModalDialogGivesActivationBackToItsOwnerDialog) {
     EXPECT_EQ(innerResult, ui::kCancel);
     EXPECT_TRUE(outerDisabledMeanwhile);
     EXPECT_TRUE(outerEnabledAfter);
+    EXPECT_EQ(inner.watchedEnabledAtHide, 1) << "the owner dialog is enabled before the inner one hides";
     EXPECT_EQ(activeAfterInner, outer.hwnd());
     EXPECT_EQ(result, ui::kCancel);
     EXPECT_EQ(outer.cancelClicks, 1) << "Escape after the inner dialog went to the outer one";
+}
+
+// --- control state -----------------------------------------------------------------------------------
+
+TEST_F(UiTest, ControlsKeepTheirStateAcrossLoadAndUnload) {
+    TovuriTestDialog d;
+    ui::ScrollBar scroll(d, ui::Orientation::Horizontal, 240, 3400, 2400, 255);
+    scroll.SetRange(0, 100);
+    scroll.SetSmallChange(1);
+    scroll.SetLargeChange(10);
+    int scrolled = 0, tabChanges = 0;
+    scroll.onChange = [&] { ++scrolled; };
+    d.tabs.onChange = [&] { ++tabChanges; };
+    d.days.SetListIndex(3);  // before the window exists
+    d.tune.SetListIndex(2);
+    d.sound.SetValue(1);
+    d.Load();
+    EXPECT_EQ(SendMessageW(d.days.hwnd(), LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(d.days.hwnd(), LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(d.tune.text(), L"ベル");
+    EXPECT_EQ(SendMessageW(d.sound.hwnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(d.volume.hwnd(), TBM_GETPOS, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(d.tabs.hwnd(), TCM_GETITEMCOUNT, 0, 0), 2);
+
+    // Notifications from the windows reach the controls' events.
+    SendMessageW(d.hwnd(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(scroll.hwnd()));
+    SendMessageW(d.hwnd(), WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(scroll.hwnd()));
+    SendMessageW(d.hwnd(), WM_HSCROLL, SB_LEFT, reinterpret_cast<LPARAM>(scroll.hwnd()));
+    SendMessageW(d.hwnd(), WM_HSCROLL, SB_LEFT, reinterpret_cast<LPARAM>(scroll.hwnd()));
+    EXPECT_EQ(scrolled, 3) << "10, 9, 0, and no change the last time";
+    EXPECT_EQ(scroll.value(), 0);
+    d.tabs.Select(1);
+    d.tabs.Select(1);
+    EXPECT_EQ(tabChanges, 1);
+
+    // What the user left in the windows is there after they are gone.
+    SendMessageW(d.days.hwnd(), LB_SETCURSEL, 1, 0);
+    SendMessageW(d.volume.hwnd(), TBM_SETPOS, TRUE, 8);
+    d.Unload();
+    EXPECT_EQ(d.days.listIndex(), 1);
+    EXPECT_EQ(d.days.itemText(1), L"火曜日");
+    EXPECT_EQ(d.volume.value(), 8);
+    EXPECT_EQ(d.tabs.selected(), 1);
+    d.Load();
+    EXPECT_EQ(SendMessageW(d.days.hwnd(), LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(d.tabs.hwnd(), TCM_GETCURSEL, 0, 0), 1);
 }
 
 // --- key preview ------------------------------------------------------------------------------------------
@@ -686,6 +742,17 @@ TEST_F(UiTest, ScreenshotOfTheTestDialogWhenAskedFor) {
     Pump(20);
     SaveWindowShot(d.hwnd(), path);
     d.Unload();
+
+    // The help viewer, a form of the engine too, on the program's help file.
+    wchar_t top[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"KESOMARU_TOP", top, MAX_PATH)) return;
+    std::wstring help = std::wstring(L"Z:") + top + L"/resources/help/TOVURI95.HLP";
+    for (wchar_t& c : help)
+        if (c == L'/') c = L'\\';
+    OpenHelpViewer(nullptr, help, 18000);
+    Pump(20);
+    SaveWindowShot(HelpViewerWindow(), std::wstring(path) + L".help.bmp");
+    CloseHelpViewer();
 }
 
 }  // namespace
