@@ -728,7 +728,11 @@ TEST_F(UiTest, ScreenshotOfTheTestDialogWhenAskedFor) {
     if (!GetEnvironmentVariableW(L"KESOMARU_UI_SHOT", path, MAX_PATH)) GTEST_SKIP() << "KESOMARU_UI_SHOT not set";
     TovuriTestDialog d;
     ui::ImageList images(16);
-    ui::ButtonBar bar(d, images, 240, 3000, 2760, 420);
+    ui::ButtonBar bar(d, images, 240, 3000, 1200, 420);
+    ui::PictureBox box(d, 1560, 2880, 600, 600);
+    box.SetBackColor(RGB(255, 255, 255));
+    box.surface().SetFillColor(RGB(255, 255, 0));
+    box.surface().Circle(18, 18, 12, RGB(0, 0, 128));
     images.Add(ui::LoadIconResource(1, 16));
     images.Add(ui::LoadIconResource(2, 16));
     bar.AddButton(0, L"開く");
