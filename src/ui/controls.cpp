@@ -111,12 +111,19 @@ void Label::SetWordWrap(bool w) {
     Changed();
 }
 
+void Label::SetMnemonicTarget(Windowed* target) {
+    target_ = target;
+    Fit();
+    Changed();
+}
+
 void Label::Fit() {
     if (!autoSize_) return;
     WindowDC screen(nullptr);
     Selection sel(screen.get(), font_.get());
     RECT r{0, 0, 0, 0};
-    DrawTextW(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
+              DT_CALCRECT | (target_ ? 0 : DT_NOPREFIX));
     width_ = ToTwips(r.right);
     height_ = ToTwips(r.bottom);
 }
@@ -133,7 +140,7 @@ void Label::Paint(HDC dc) const {
     SetTextColor(dc, fore_);
     const UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;
     DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r,
-              align | (wordWrap_ ? DT_WORDBREAK : 0) | DT_NOPREFIX);
+              align | (wordWrap_ ? DT_WORDBREAK : 0) | (target_ ? 0 : DT_NOPREFIX));
 }
 
 void Line::Set(double x1, double y1, double x2, double y2) {

@@ -11,6 +11,7 @@
 namespace kesomaru::ui {
 
 class Form;
+class Windowed;
 
 class Control {
 public:
@@ -71,6 +72,10 @@ public:
     void SetAutoSize(bool a);
     // Without word wrap the caption stays on one line (breaking only at its own line ends).
     void SetWordWrap(bool w);
+    // A label naming a windowed control: the & letter of the caption shows underlined,
+    // and Alt+letter (or the letter alone outside text boxes) focuses the control.
+    void SetMnemonicTarget(Windowed* target);
+    Windowed* mnemonicTarget() const { return target_; }
     void Paint(HDC dc) const override;
 
 private:
@@ -83,6 +88,7 @@ private:
     int alignment_ = 0;
     bool autoSize_ = false;
     bool wordWrap_ = true;
+    Windowed* target_ = nullptr;
 };
 
 // A line from x1, y1 to x2, y2 (twips), of a colour and a width in pixels.

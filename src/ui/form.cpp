@@ -426,6 +426,17 @@ bool Form::Navigate(const MSG& msg) {
     const int vk = static_cast<int>(msg.wParam);
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0;
     if (msg.message == WM_KEYDOWN && vk == VK_TAB && !ctrl && !alt) return FocusNext(GetKeyState(VK_SHIFT) < 0);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the form's tab strip.
+    if (msg.message == WM_KEYDOWN && vk == VK_TAB && ctrl && !alt) {
+        for (Windowed* c : windowed_) {
+            auto* tabs = dynamic_cast<TabStrip*>(c);
+            if (!tabs || !tabs->hwnd() || !IsWindowVisible(tabs->hwnd()) || tabs->tabCount() == 0) continue;
+            const int n = tabs->tabCount();
+            tabs->Select((tabs->selected() + (GetKeyState(VK_SHIFT) < 0 ? n - 1 : 1)) % n);
+            return true;
+        }
+        return false;
+    }
 
     Windowed* focused = FocusedControl();
     if (msg.message == WM_KEYDOWN && !ctrl && (vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN)) {
@@ -450,6 +461,17 @@ bool Form::Navigate(const MSG& msg) {
             !IsWindowEnabled(c->hwnd()))
             continue;
         c->OnMnemonic();
+        return true;
+    }
+    // A label's letter goes to the control it names.
+    for (Control* c : controls_) {
+        auto* label = dynamic_cast<Label*>(c);
+        Windowed* target = label ? label->mnemonicTarget() : nullptr;
+        if (!target || !label->visible() || Windowed::MnemonicOf(label->caption()) != static_cast<wchar_t>(vk) ||
+            !target->CanTakeFocus())
+            continue;
+        target->Focus();
+        if (auto* t = dynamic_cast<TextBox*>(target)) t->SelectAll();
         return true;
     }
     return false;

@@ -58,6 +58,8 @@ public:
 
     void Focus();
     bool HasFocus() const;
+    // The letter after & in a caption, upper case; 0 when none ("&&" is a plain &).
+    static wchar_t MnemonicOf(const std::wstring& caption);
     // Whether Tab may stop here now.
     bool CanTakeFocus() const;
 
@@ -90,7 +92,6 @@ protected:
     // After a move or a change of visibility (a frame carries its controls along).
     virtual void Changed() {}
 
-    static wchar_t MnemonicOf(const std::wstring& caption);
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
         return hwnd_ ? SendMessageW(hwnd_, msg, wp, lp) : 0;
     }

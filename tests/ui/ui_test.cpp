@@ -43,8 +43,8 @@ void SetModifiers(bool shift, bool alt, bool ctrl = false) {
 }
 
 // Posts a key press to the window with the focus, as the keyboard would deliver it.
-void PostKey(int vk, bool shift = false, bool alt = false) {
-    SetModifiers(shift, alt);
+void PostKey(int vk, bool shift = false, bool alt = false, bool ctrl = false) {
+    SetModifiers(shift, alt, ctrl);
     HWND to = GetFocus() ? GetFocus() : GetActiveWindow();
     const LPARAM lp = 1 | (alt ? (1 << 29) : 0);
     PostMessageW(to, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), lp);
@@ -63,8 +63,8 @@ void Pump(int rounds = 5) {
     }
 }
 
-void Press(int vk, bool shift = false, bool alt = false) {
-    PostKey(vk, shift, alt);
+void Press(int vk, bool shift = false, bool alt = false, bool ctrl = false) {
+    PostKey(vk, shift, alt, ctrl);
     Pump();
     SetModifiers(false, false);
 }
@@ -93,8 +93,9 @@ public:
         SetCaption(L"アラームの設定");
         nameLabel.SetFont(kFont);
         nameLabel.SetTransparent(true);
-        nameLabel.SetCaption(L"名前:");
-        nameLabel.Move(300, 650, 900, 255);
+        nameLabel.SetCaption(L"名前(&N):");
+        nameLabel.SetMnemonicTarget(&name);
+        nameLabel.Move(180, 650, 1000, 255);
         for (Windowed* c : std::initializer_list<Windowed*>{&name, &interval, &hourly, &daily, &sound, &volume, &tune,
                                                             &days, &tabs, &ok, &cancel})
             c->SetFont(kFont);
@@ -270,8 +271,30 @@ TEST_F(UiTest, MnemonicsWithAltAndAloneOutsideTextBoxes) {
     Press('I', false, true);  // the frame's letter goes to the chosen control inside
     EXPECT_EQ(d.FocusedControl(), &d.daily);
 
+    d.days.Focus();
+    Press('N', false, true);  // a label's letter focuses the control it names
+    EXPECT_EQ(d.FocusedControl(), &d.name);
+
     Press('C', false, true);  // a push button's letter presses it
     EXPECT_EQ(d.cancelClicks, 1);
+}
+
+TEST_F(UiTest, CtrlTabTurnsTheTabStripsPages) {
+    TovuriTestDialog d;
+    int changes = 0;
+    d.tabs.onChange = [&] { ++changes; };
+    d.Show();
+    SetForegroundWindow(d.hwnd());
+    Pump();
+    d.name.Focus();
+    Press(VK_TAB, false, false, true);
+    EXPECT_EQ(d.tabs.selected(), 1);
+    EXPECT_EQ(d.FocusedControl(), &d.name) << "the focus stays";
+    Press(VK_TAB, false, false, true);
+    EXPECT_EQ(d.tabs.selected(), 0) << "round to the first";
+    Press(VK_TAB, true, false, true);
+    EXPECT_EQ(d.tabs.selected(), 1);
+    EXPECT_EQ(changes, 3);
 }
 
 TEST_F(UiTest, EnterAndEscapeGoToTheDefaultAndCancelButtons) {
