@@ -64,15 +64,6 @@ void Image::Paint(HDC dc) const {
         picture_->Draw(dc, ToPixels(left_), ToPixels(top_));
 }
 
-Font CreateFontFor(const FontSpec& font) {
-    WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    const int height = -static_cast<int>(std::lround(font.points * dpi / 72.0));
-    return Font(CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, font.charset,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                            font.face.c_str()));
-}
-
 Label::Label(Form& owner) : Control(owner) { font_ = CreateFontFor(fontSpec_); }
 
 void Label::SetCaption(const std::wstring& c) {
@@ -120,12 +111,19 @@ void Label::SetWordWrap(bool w) {
     Changed();
 }
 
+void Label::SetMnemonicTarget(Windowed* target) {
+    target_ = target;
+    Fit();
+    Changed();
+}
+
 void Label::Fit() {
     if (!autoSize_) return;
     WindowDC screen(nullptr);
     Selection sel(screen.get(), font_.get());
     RECT r{0, 0, 0, 0};
-    DrawTextW(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
+              DT_CALCRECT | (target_ ? 0 : DT_NOPREFIX));
     width_ = ToTwips(r.right);
     height_ = ToTwips(r.bottom);
 }
@@ -142,7 +140,7 @@ void Label::Paint(HDC dc) const {
     SetTextColor(dc, fore_);
     const UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;
     DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r,
-              align | (wordWrap_ ? DT_WORDBREAK : 0) | DT_NOPREFIX);
+              align | (wordWrap_ ? DT_WORDBREAK : 0) | (target_ ? 0 : DT_NOPREFIX));
 }
 
 void Line::Set(double x1, double y1, double x2, double y2) {

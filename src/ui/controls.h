@@ -2,6 +2,7 @@
 // Places and sizes are in twips.
 #pragma once
 
+#include "ui/fonts.h"
 #include "ui/handles.h"
 #include "ui/picture.h"
 
@@ -10,6 +11,7 @@
 namespace kesomaru::ui {
 
 class Form;
+class Windowed;
 
 class Control {
 public:
@@ -56,15 +58,6 @@ private:
     bool stretch_ = false;
 };
 
-struct FontSpec {
-    std::wstring face = L"MS Sans Serif";
-    double points = 8.25;
-    bool bold = false;
-    BYTE charset = DEFAULT_CHARSET;
-};
-
-Font CreateFontFor(const FontSpec& font);
-
 // A label: a caption in a font, opaque or transparent.
 class Label : public Control {
 public:
@@ -79,6 +72,10 @@ public:
     void SetAutoSize(bool a);
     // Without word wrap the caption stays on one line (breaking only at its own line ends).
     void SetWordWrap(bool w);
+    // A label naming a windowed control: the & letter of the caption shows underlined,
+    // and Alt+letter (or the letter alone outside text boxes) focuses the control.
+    void SetMnemonicTarget(Windowed* target);
+    Windowed* mnemonicTarget() const { return target_; }
     void Paint(HDC dc) const override;
 
 private:
@@ -91,6 +88,7 @@ private:
     int alignment_ = 0;
     bool autoSize_ = false;
     bool wordWrap_ = true;
+    Windowed* target_ = nullptr;
 };
 
 // A line from x1, y1 to x2, y2 (twips), of a colour and a width in pixels.

@@ -1,12 +1,18 @@
 #include "ui/form.h"
 
+#include "ui/bars.h"
+#include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/screen.h"
+#include "ui/text_box.h"
 #include "ui/timer.h"
+#include "ui/windowed.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <set>
 
 namespace kesomaru::ui {
 
@@ -17,6 +23,33 @@ const wchar_t kFormClass[] = L"KesomaruForm";
 int ShiftState() {
     return ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |
            ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+}
+
+// Forms register their classes here, the engine's own and those named in a FormStyle.
+std::set<std::wstring>& FormClasses() {
+    static std::set<std::wstring> names;
+    return names;
+}
+
+bool RegisterFormClass(const wchar_t* name) {
+    if (FormClasses().count(name)) return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // A context of its own per window: the walk tick paints the character directly
+    // a hundred times a second, and a common context is set up anew each time.
+    wc.style = CS_DBLCLKS | CS_OWNDC;
+    wc.lpfnWndProc = &Form::WindowProcForClass;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    FormClasses().insert(name);
+    return true;
+}
+
+bool IsClass(HWND h, const wchar_t* cls) {
+    wchar_t name[32];
+    return h && GetClassNameW(h, name, 32) && lstrcmpiW(name, cls) == 0;
 }
 
 BOOL CALLBACK DisableOther(HWND hwnd, LPARAM lp) {
@@ -43,28 +76,18 @@ Form::~Form() {
 
 bool Form::Load() {
     if (hwnd_) return true;
-    static ATOM atom = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        // A context of its own per window: the walk tick paints the character directly
-        // a hundred times a second, and a common context is set up anew each time.
-        wc.style = CS_DBLCLKS | CS_OWNDC;
-        wc.lpfnWndProc = &Form::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kFormClass;
-        return RegisterClassExW(&wc);
-    }();
-    if (!atom) return false;
+    const wchar_t* cls = style_.className ? style_.className : kFormClass;
+    if (!RegisterFormClass(cls)) return false;
     const RECT& r = pending_;
     invalid_ = false;
-    CreateWindowExW(style_.exStyle, kFormClass, caption_.c_str(), style_.style & ~WS_VISIBLE, r.left, r.top,
+    CreateWindowExW(style_.exStyle, cls, caption_.c_str(), style_.style & ~WS_VISIBLE, r.left, r.top,
                     r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) return false;
     if (icon_) {
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     }
+    CreateWindowedControls();
     for (auto& [id, t] : timers_) t->Arm();
     OnLoad();
     return hwnd_ != nullptr;
@@ -77,10 +100,15 @@ void Form::Unload() {
     OnUnload();
     if (hwnd_) {
         for (auto& [id, t] : timers_) KillTimer(hwnd_, id);
+        // Activation goes back to our own window before this one goes.
+        if (modal_) ReleaseOwners();
+        for (Windowed* c : windowed_) c->Destroy();
         HWND h = hwnd_;
         DestroyWindow(h);
         hwnd_ = nullptr;
     }
+    lastFocus_ = nullptr;
+    backBrush_.reset();
     unloading_ = false;
 }
 
@@ -91,16 +119,41 @@ void Form::Show() {
 }
 
 void Form::Hide() {
-    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    if (!hwnd_) return;
+    // Owners enabled first: a window hiding while they are still disabled hands the
+    // activation to whatever program is next.
+    if (modal_) ReleaseOwners();
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void Form::EndModal(int result) {
+    modalResult_ = result;
+    Hide();
+}
+
+void Form::ReleaseOwners() {
+    for (HWND h : disabledOwners_)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    disabledOwners_.clear();
+    const HWND back = std::exchange(previousActive_, nullptr);
+    // A nested dialog gives the activation back to the dialog it came from.
+    if (back && back != hwnd_ && IsWindow(back) && IsWindowVisible(back) && IsWindowEnabled(back) &&
+        GetActiveWindow() == hwnd_)
+        SetActiveWindow(back);
 }
 
 bool Form::visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
-void Form::ShowModal() {
-    if (!Load()) return;
+int Form::ShowModal() {
+    modalResult_ = kCancel;
+    if (!Load()) return modalResult_;
+    if (modal_) return modalResult_;  // already in its loop further down
+    const HWND active = GetActiveWindow();
     std::vector<HWND> disabled;
     std::pair<HWND, std::vector<HWND>*> ctx{hwnd_, &disabled};
     EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&ctx));
+    disabledOwners_ = std::move(disabled);
+    previousActive_ = active;
     modal_ = true;
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -116,9 +169,9 @@ void Form::ShowModal() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    ReleaseOwners();
     modal_ = false;
-    for (HWND h : disabled)
-        if (IsWindow(h)) EnableWindow(h, TRUE);
+    return modalResult_;
 }
 
 RECT Form::PixelRect() const {
@@ -280,33 +333,235 @@ HWND Form::CreateChild(const wchar_t* cls, const std::wstring& text, DWORD style
 
 Form* Form::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
-    wchar_t cls[32];
-    if (!GetClassNameW(hwnd, cls, 32) || lstrcmpW(cls, kFormClass) != 0) return nullptr;
+    wchar_t cls[64];
+    if (!GetClassNameW(hwnd, cls, 64) || !FormClasses().count(cls)) return nullptr;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != &Form::WindowProcForClass) return nullptr;
     return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 bool Form::PreTranslate(MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-    if (msg.hwnd != hwnd_ && style_.keyPreview && OnKeyDown(static_cast<int>(msg.wParam), ShiftState())) return true;
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
-        HWND button = msg.wParam == VK_RETURN ? defaultButton_ : cancelButton_;
-        if (msg.wParam == VK_RETURN && msg.hwnd != hwnd_) {
-            // A focused push button takes Enter itself; a multi-line text box keeps it.
-            wchar_t cls[16];
-            GetClassNameW(msg.hwnd, cls, 16);
-            const LONG_PTR style = GetWindowLongPtrW(msg.hwnd, GWL_STYLE);
-            if (lstrcmpiW(cls, L"Button") == 0 && (style & 0x0F) <= BS_DEFPUSHBUTTON) button = msg.hwnd;
-            if (lstrcmpiW(cls, L"Edit") == 0 && (style & ES_MULTILINE)) return false;
-        }
-        if (button && IsWindowEnabled(button)) {
-            SendMessageW(button, BM_CLICK, 0, 0);
-            return true;
-        }
+    keySeen_ = false;
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (!key) return false;
+    // Key preview comes first: the form may eat any key before its controls or the
+    // keyboard interface see it. A key to the form itself is its own key event.
+    if (style_.keyPreview || msg.hwnd == hwnd_) {
+        if (OnKeyDown(static_cast<int>(msg.wParam), ShiftState())) return true;
+        if (msg.hwnd == hwnd_) keySeen_ = true;
+    }
+    const bool used = Navigate(msg) || (msg.message == WM_KEYDOWN && msg.hwnd != hwnd_ &&
+                                        (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+                                        PressButton(msg.wParam, msg.hwnd));
+    if (used) keySeen_ = false;  // not dispatched: the next key to the form is a new one
+    return used;
+}
+
+// Enter to the default button, Escape to the cancel button. A focused push button takes
+// Enter itself; a multi-line text box keeps it, and an open drop-down list keeps both.
+bool Form::PressButton(WPARAM key, HWND focus) {
+    HWND button = key == VK_RETURN ? defaultButton_ : cancelButton_;
+    if (focus && focus != hwnd_) {
+        const LONG_PTR style = GetWindowLongPtrW(focus, GWL_STYLE);
+        if (key == VK_RETURN && IsClass(focus, L"Button") && (style & 0x0F) <= BS_DEFPUSHBUTTON) button = focus;
+        if (key == VK_RETURN && IsClass(focus, L"Edit") && (style & ES_MULTILINE)) return false;
+        for (HWND h = focus; h && h != hwnd_; h = GetParent(h))
+            if (IsClass(h, L"ComboBox") && SendMessageW(h, CB_GETDROPPEDSTATE, 0, 0)) return false;
+    }
+    if (button && IsWindowEnabled(button)) {
+        SendMessageW(button, BM_CLICK, 0, 0);
+        return true;
     }
     return false;
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+int Form::AddWindowed(Windowed* c) {
+    windowed_.push_back(c);
+    return nextTabIndex_++;
+}
+
+void Form::RemoveWindowed(Windowed* c) {
+    windowed_.erase(std::remove(windowed_.begin(), windowed_.end(), c), windowed_.end());
+}
+
+std::vector<Windowed*> Form::TabOrder() const {
+    std::vector<Windowed*> order = windowed_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Windowed* a, const Windowed* b) { return a->tabIndex() < b->tabIndex(); });
+    return order;
+}
+
+Windowed* Form::ControlOf(HWND h) const {
+    // A combo box's edit part belongs to the combo box.
+    for (; h && h != hwnd_; h = GetParent(h)) {
+        for (Windowed* c : windowed_)
+            if (c->hwnd() == h) return c;
+    }
+    return nullptr;
+}
+
+Windowed* Form::FocusedControl() const {
+    const HWND f = GetFocus();
+    return f && hwnd_ && IsChild(hwnd_, f) ? ControlOf(f) : nullptr;
+}
+
+bool Form::FocusNext(bool backwards) {
+    std::vector<Windowed*> order = TabOrder();
+    if (backwards) std::reverse(order.begin(), order.end());
+    Windowed* current = FocusedControl();
+    auto at = std::find(order.begin(), order.end(), current);
+    const std::size_t n = order.size();
+    std::size_t start = at == order.end() ? n - 1 : static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        Windowed* c = order[(start + step) % n];
+        if (!c->CanTakeFocus()) continue;
+        c->Focus();
+        if (auto* t = dynamic_cast<TextBox*>(c)) t->SelectAll();  // as dialogs do: typing replaces
+        return true;
+    }
+    return false;
+}
+
+bool Form::Navigate(const MSG& msg) {
+    if (windowed_.empty() || !hwnd_) return false;
+    const int vk = static_cast<int>(msg.wParam);
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0;
+    if (msg.message == WM_KEYDOWN && vk == VK_TAB && !ctrl && !alt) return FocusNext(GetKeyState(VK_SHIFT) < 0);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the form's tab strip.
+    if (msg.message == WM_KEYDOWN && vk == VK_TAB && ctrl && !alt) {
+        for (Windowed* c : windowed_) {
+            auto* tabs = dynamic_cast<TabStrip*>(c);
+            if (!tabs || !tabs->hwnd() || !IsWindowVisible(tabs->hwnd()) || tabs->tabCount() == 0) continue;
+            const int n = tabs->tabCount();
+            tabs->Select((tabs->selected() + (GetKeyState(VK_SHIFT) < 0 ? n - 1 : 1)) % n);
+            return true;
+        }
+        return false;
+    }
+
+    Windowed* focused = FocusedControl();
+    if (msg.message == WM_KEYDOWN && !ctrl && (vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN)) {
+        if (auto* option = dynamic_cast<OptionButton*>(focused)) {
+            option->Step(vk == VK_LEFT || vk == VK_UP ? -1 : 1);
+            return true;
+        }
+        return false;
+    }
+
+    // Mnemonics: Alt with the letter anywhere; the letter alone where it is not typed
+    // into something (text boxes, combo boxes and lists take letters themselves).
+    const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+    if (!letter || ctrl) return false;
+    if (!alt) {
+        const HWND f = GetFocus();
+        for (HWND h = f; h && h != hwnd_; h = GetParent(h))
+            if (IsClass(h, L"Edit") || IsClass(h, L"ComboBox") || IsClass(h, L"ListBox")) return false;
+    }
+    for (Windowed* c : TabOrder()) {
+        if (c->Mnemonic() != static_cast<wchar_t>(vk) || !c->hwnd() || !IsWindowVisible(c->hwnd()) ||
+            !IsWindowEnabled(c->hwnd()))
+            continue;
+        c->OnMnemonic();
+        return true;
+    }
+    // A label's letter goes to the control it names.
+    for (Control* c : controls_) {
+        auto* label = dynamic_cast<Label*>(c);
+        Windowed* target = label ? label->mnemonicTarget() : nullptr;
+        if (!target || !label->visible() || Windowed::MnemonicOf(label->caption()) != static_cast<wchar_t>(vk) ||
+            !target->CanTakeFocus())
+            continue;
+        target->Focus();
+        if (auto* t = dynamic_cast<TextBox*>(target)) t->SelectAll();
+        return true;
+    }
+    return false;
+}
+
+void Form::CreateWindowedControls() {
+    static const bool commonControls = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)commonControls;
+    for (Windowed* c : TabOrder()) c->Create(hwnd_);
+    // Frames and tab strips lie under the controls placed on them.
+    for (Windowed* c : windowed_) {
+        if (c->hwnd() && (dynamic_cast<Frame*>(c) || dynamic_cast<TabStrip*>(c)))
+            SetWindowPos(c->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+bool Form::DispatchControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND: {
+        if (!lp) return false;
+        Windowed* c = ControlOf(reinterpret_cast<HWND>(lp));
+        if (!c) return false;
+        if (auto* bar = dynamic_cast<ButtonBar*>(c))
+            bar->Pressed(LOWORD(wp));
+        else
+            c->Command(HIWORD(wp));
+        return false;  // the form's OnCommand sees it too
+    }
+    case WM_NOTIFY: {
+        auto* n = reinterpret_cast<NMHDR*>(lp);
+        if (n->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
+            for (Windowed* c : windowed_) {
+                if (c->TipFor(n->idFrom, tipText_)) {
+                    info->lpszText = tipText_.data();
+                    result = 0;
+                    return true;
+                }
+            }
+            return false;
+        }
+        Windowed* c = ControlOf(n->hwndFrom);
+        return c && c->Notify(n, result);
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (Windowed* c = lp ? ControlOf(reinterpret_cast<HWND>(lp)) : nullptr) {
+            c->Scroll(LOWORD(wp));
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Check boxes, option buttons and frames stand on the form's own colour.
+        Windowed* c = ControlOf(reinterpret_cast<HWND>(lp));
+        if (!c || !c->SeeThrough()) return false;
+        if (!backBrush_) backBrush_.reset(CreateSolidBrush(style_.backColor));
+        SetBkColor(reinterpret_cast<HDC>(wp), style_.backColor);
+        result = reinterpret_cast<LRESULT>(backBrush_.get());
+        return true;
+    }
+    case WM_ACTIVATE:
+        if (windowed_.empty()) return false;
+        if (LOWORD(wp) == WA_INACTIVE) {
+            const HWND f = GetFocus();
+            if (f && IsChild(hwnd_, f)) lastFocus_ = f;
+            return false;
+        }
+        if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_)) {
+            SetFocus(lastFocus_);
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_SETFOCUS:
+        // The form itself has nothing to type into: the first control takes the focus.
+        if (windowed_.empty()) return false;
+        FocusNext(false);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK Form::WindowProcForClass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* form = static_cast<Form*>(cs->lpCreateParams);
@@ -315,17 +570,27 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_DESTROY) {
+        // Destroyed from outside (not through Unload): the controls let go of their windows.
+        for (Windowed* c : form->windowed_) c->Destroy();
+    }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (form->hwnd_ == hwnd) form->hwnd_ = nullptr;
         form->backBuffer_.Release();  // an unloaded form keeps no drawing buffer
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return form->Dispatch(msg, wp, lp);
+    // A handler that throws ends there; the program goes on.
+    try {
+        return form->Dispatch(msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
 }
 
 LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     const HWND self = hwnd_;
+    if (LRESULT handled = 0; DispatchControl(msg, wp, lp, handled)) return handled;
     auto x = [&] { return ToTwips(GET_X_LPARAM(lp)); };
     auto y = [&] { return ToTwips(GET_Y_LPARAM(lp)); };
     switch (msg) {
@@ -338,14 +603,14 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_SIZE:
-        if (wp == SIZE_MINIMIZED || wp == SIZE_MAXIMIZED) {
+        if (style_.normalOnly && (wp == SIZE_MINIMIZED || wp == SIZE_MAXIMIZED)) {
             ShowWindow(self, SW_RESTORE);  // the window state always snaps back to normal
             return 0;
         }
         OnResize();
         return 0;
     case WM_SYSCOMMAND:
-        if ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE) return 0;
+        if (style_.normalOnly && ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE)) return 0;
         break;
     case WM_CLOSE:
         Unload();
@@ -360,14 +625,8 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (OnKeyDown(static_cast<int>(wp), ShiftState())) return 0;
-        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE)) {
-            HWND button = wp == VK_RETURN ? defaultButton_ : cancelButton_;
-            if (button && IsWindowEnabled(button)) {
-                SendMessageW(button, BM_CLICK, 0, 0);
-                return 0;
-            }
-        }
+        if (!std::exchange(keySeen_, false) && OnKeyDown(static_cast<int>(wp), ShiftState())) return 0;
+        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE) && PressButton(wp, nullptr)) return 0;
         break;
     case WM_LBUTTONDOWN: OnMouseDown(1, ShiftState(), x(), y()); return 0;
     case WM_RBUTTONDOWN: OnMouseDown(2, ShiftState(), x(), y()); return 0;

@@ -15,16 +15,27 @@ namespace kesomaru::ui {
 
 class Control;
 class Timer;
+class Windowed;
 
 struct FormStyle {
     DWORD style = WS_POPUP;
     DWORD exStyle = 0;
     COLORREF backColor = RGB(192, 192, 192);
     bool keyPreview = false;
+    // The window class; forms of one class share it. Null gives the engine's own.
+    const wchar_t* className = nullptr;
+    // Minimized or maximized, the window goes back to its normal state at once.
+    bool normalOnly = true;
 };
+
+// Results a dialog commonly hands back from ShowModal.
+enum ModalResult : int { kCancel = 0, kOk = 1 };
 
 class Form {
 public:
+    // The window procedure of every form class.
+    static LRESULT CALLBACK WindowProcForClass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
     explicit Form(FormStyle style);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -38,11 +49,18 @@ public:
     HWND hwnd() const { return hwnd_; }
 
     void Show();           // loads when needed
+    // Hides the form; a modal form first gives the program's other windows back.
     void Hide();
     bool visible() const;
-    // Shows the form modally: other windows of the program are disabled until it hides or unloads.
-    void ShowModal();
+    // Shows the form modally: other windows of the program are disabled until it hides or
+    // unloads. Returns the modal result the dialog set (kCancel unless set); the caller
+    // then reads the fields the dialog copied out at OK.
+    int ShowModal();
     bool modal() const { return modal_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    int modalResult() const { return modalResult_; }
+    // Sets the result and hides the form, which ends ShowModal.
+    void EndModal(int result);
 
     // Geometry of the whole window in twips.
     double Left() const;
@@ -76,7 +94,10 @@ public:
     // Paints the windowless controls into dc (pixels, client coordinates).
     void PaintControls(HDC dc) const;
 
-    // For the message loop: key preview, default and cancel buttons. True when handled.
+    // For the message loop: key preview first, then the keyboard interface of the form's
+    // controls (Tab and Shift+Tab in tab order, arrows in an option group, & mnemonics with
+    // Alt or, outside text boxes, alone), Enter and Escape to the default and cancel
+    // buttons. True when the key was used up.
     bool PreTranslate(MSG& msg);
     static Form* FromHandle(HWND hwnd);
 
@@ -85,6 +106,14 @@ public:
     void RemoveControl(Control* c);
     void AddTimer(Timer* t);
     void RemoveTimer(Timer* t);
+    int AddWindowed(Windowed* c);  // returns the control's tab index
+    void RemoveWindowed(Windowed* c);
+    // The windowed controls by tab index (ties in the order of declaration).
+    std::vector<Windowed*> TabOrder() const;
+    // The windowed control holding the keyboard focus, or null.
+    Windowed* FocusedControl() const;
+    // Moves the focus to the next (or previous) control Tab may stop at; false when none.
+    bool FocusNext(bool backwards);
 
 protected:
     virtual void OnLoad() {}
@@ -106,8 +135,13 @@ protected:
                      double height, int id, DWORD exStyle = 0);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    bool DispatchControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool Navigate(const MSG& msg);
+    bool PressButton(WPARAM key, HWND focus);
+    Windowed* ControlOf(HWND h) const;
+    void CreateWindowedControls();
+    void ReleaseOwners();
     RECT PixelRect() const;
 
     FormStyle style_;
@@ -121,6 +155,15 @@ private:
     HWND defaultButton_ = nullptr;
     HWND cancelButton_ = nullptr;
     bool modal_ = false;
+    int modalResult_ = kCancel;
+    std::vector<HWND> disabledOwners_;  // what ShowModal disabled, given back before the form hides
+    HWND previousActive_ = nullptr;     // activated again when a modal form ends
+    std::vector<Windowed*> windowed_;
+    int nextTabIndex_ = 0;
+    HWND lastFocus_ = nullptr;  // the control that had the focus when the form went inactive
+    bool keySeen_ = false;      // the form's own key was already given to OnKeyDown
+    Brush backBrush_;
+    std::wstring tipText_;  // a tool tip's text, kept while the tip shows it
     bool invalid_ = false;  // a repaint is already asked for
     int updating_ = 0;
     bool dirty_ = false;    // changed while updating

@@ -29,17 +29,26 @@ PictureData::PictureData(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
     }
 }
 
-PictureData::~PictureData() {
-    if (dc_ && original_) SelectObject(dc_.get(), original_);
-}
+PictureData::~PictureData() { ReleaseBitmapDC(); }
 
 HDC PictureData::BitmapDC() const {
     if (!bitmap_) return nullptr;
-    if (!dc_) {
-        dc_.reset(CreateCompatibleDC(nullptr));
-        if (dc_) original_ = SelectObject(dc_.get(), bitmap_.get());
-    }
-    return dc_.get();
+    if (!dc_) dc_.reset(CreateCompatibleDC(nullptr));
+    // Selected once and left there between draws: the walk tick draws a hundred times a second.
+    if (dc_ && !original_) original_ = SelectObject(dc_.get(), bitmap_.get());
+    return original_ ? dc_.get() : nullptr;
+}
+
+void PictureData::ReleaseBitmapDC() const {
+    if (dc_ && original_) SelectObject(dc_.get(), original_);
+    original_ = nullptr;
+}
+
+HBITMAP PictureData::bitmap() const {
+    // A bitmap may be selected into one context at a time; whoever takes the handle
+    // (ImageList_Add, a second memory context) would otherwise fail without a word.
+    ReleaseBitmapDC();
+    return bitmap_.get();
 }
 
 namespace {

@@ -17,13 +17,17 @@ public:
     int width() const { return width_; }   // pixels
     int height() const { return height_; }
     HICON icon() const { return icon_.get(); }
-    HBITMAP bitmap() const { return bitmap_.get(); }
+    // The bitmap, free to be selected elsewhere (an image list, another context): it is
+    // taken out of the kept context first, until the picture is next drawn.
+    HBITMAP bitmap() const;
     // Draws at x, y in pixels; an icon draws through its mask, a bitmap opaque.
     void Draw(HDC dc, int x, int y) const;
     void DrawStretched(HDC dc, int x, int y, int w, int h) const;
     // A memory device context holding the bitmap, made once and kept: pictures drawn at
     // every walk tick shouldn't make a new one each time. Null for an icon.
     HDC BitmapDC() const;
+    // Takes the bitmap out of the kept context (BitmapDC puts it back).
+    void ReleaseBitmapDC() const;
     ~PictureData();
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
@@ -43,7 +47,7 @@ private:
     Bitmap bitmap_;
     int width_ = 0, height_ = 0;
     mutable MemoryDC dc_;
-    mutable HGDIOBJ original_ = nullptr;
+    mutable HGDIOBJ original_ = nullptr;  // set while the bitmap is selected in dc_
     mutable std::unique_ptr<IconHalves> halves_;
     mutable bool halvesTried_ = false;
 };

@@ -1,29 +1,36 @@
 #include "ui/screen.h"
 
-#include "core/state.h"
 #include "ui/handles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kesomaru::ui {
 
-int TwipsPerPixelX() {
+int TwipsPerPixelForDpi(int dpi) {
+    if (dpi <= 0) return 15;
+    return std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
+}
+
+namespace {
+int g_twips = 0;  // 0: not measured yet
+}
+
+int TwipsPerPixel() {
     // The program is system-DPI aware: the screen's pixels per inch stay as they were at
     // start, and asking the system costs a device context at every walk tick.
-    static const int twips = [] {
+    if (g_twips == 0) {
         WindowDC screen(nullptr);
-        const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
-        return dpi > 0 ? 1440 / dpi : 15;
-    }();
-    return twips;
+        g_twips = TwipsPerPixelForDpi(screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0);
+    }
+    return g_twips;
 }
 
-int ToPixels(double twips) {
-    const int tpp = TwipsPerPixel > 0 ? TwipsPerPixel : 15;
-    return static_cast<int>(std::lround(twips / tpp));
-}
+void SetTwipsPerPixelForTest(int twips) { g_twips = twips > 0 ? twips : 0; }
 
-double ToTwips(int pixels) { return static_cast<double>(pixels) * (TwipsPerPixel > 0 ? TwipsPerPixel : 15); }
+int ToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel())); }
+
+double ToTwips(int pixels) { return static_cast<double>(pixels) * TwipsPerPixel(); }
 
 namespace {
 

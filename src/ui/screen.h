@@ -5,7 +5,14 @@
 
 namespace kesomaru::ui {
 
-int TwipsPerPixelX();   // 1440 / the screen's logical pixels per inch
+// The one screen scale of the program: 1440 / the screen's logical pixels per inch,
+// rounded (168 dpi gives 9, not 8). Measured at the first use, before any form sizes itself.
+int TwipsPerPixel();
+inline int TwipsPerPixelX() { return TwipsPerPixel(); }
+// The rule itself, for any dpi (a dpi of 0 or less gives 15, the 96-dpi value).
+int TwipsPerPixelForDpi(int dpi);
+// Tests that assume a scale set it here; 0 measures the screen again.
+void SetTwipsPerPixelForTest(int twips);
 int ToPixels(double twips);  // twips / TwipsPerPixel, rounded
 double ToTwips(int pixels);
 double ScreenWidth();   // twips

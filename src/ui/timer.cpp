@@ -43,7 +43,11 @@ void Timer::Fire() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{running_};
-    tick_();
+    // A tick that throws ends there; the timer and the program go on.
+    try {
+        tick_();
+    } catch (...) {
+    }
 }
 
 }  // namespace kesomaru::ui

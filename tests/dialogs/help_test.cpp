@@ -1,6 +1,7 @@
 #include "core/strings.h"
 #include "dialogs/help_file.h"
 #include "dialogs/help_viewer.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
@@ -328,14 +329,19 @@ TEST_F(HelpViewerTest, EscapeClosesAndTabMovesTheFocus) {
     OpenHelpViewer(nullptr, RealHelpFile(), 0);
     Pump();
     const Viewer v;
+    // Keys come through the program's message loop, which gives forms their keyboard interface.
+    auto press = [](HWND to, int vk) {
+        PostMessageW(to, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+        for (int i = 0; i < 3; ++i) ui::DoEvents();
+    };
     SetFocus(v.list);
     ASSERT_EQ(GetFocus(), v.list);
-    SendMessageW(v.list, WM_KEYDOWN, VK_TAB, 0);
+    press(v.list, VK_TAB);
     EXPECT_EQ(GetFocus(), v.text);
-    SendMessageW(v.text, WM_KEYDOWN, VK_TAB, 0);
+    press(v.text, VK_TAB);
     EXPECT_EQ(GetFocus(), v.contents);
 
-    SendMessageW(v.contents, WM_KEYDOWN, VK_ESCAPE, 0);
+    press(v.contents, VK_ESCAPE);
     Pump(50);
     EXPECT_FALSE(IsWindow(v.window));
     EXPECT_EQ(HelpViewerWindow(), nullptr);
