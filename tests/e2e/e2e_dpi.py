@@ -1,4 +1,4 @@
-"""The program at 120 and 144 dpi: the screen scale follows the system's dots per inch,
+"""The program at 120, 144 and 168 dpi: the screen scale follows the system's dots per inch,
 so the character stays one 32-pixel icon cell and the balloon and the splash keep their
 sizes in twips. Runs in a prefix of its own, so the other tests keep 96 dpi."""
 import glob
@@ -31,7 +31,7 @@ def restart_wine():
 
 
 try:
-    for dpi, twips in ((120, 12), (144, 10)):
+    for dpi, twips in ((120, 12), (144, 10), (168, 9)):
         restart_wine()
         run(WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
             "/d", str(dpi), "/f")
