@@ -2,13 +2,15 @@
 
 #include "core/state.h"
 #include "sysinfo/disk_watch.h"
+#include "talk/chatter.h"
 
 namespace kesomaru {
 
 void ClockTick() {
-    // The idle check of the screen-saver proxy, the alarms and the chatter join here
-    // as they are built; the disk check runs once a minute while the watch is on.
+    // The idle check of the screen-saver proxy (first) and the alarm check (just
+    // before the chatter) join here as they are built.
     if (InfoFreeSize > 0) DiskSpaceCheck();
+    if (RandomMessage != 0) ChatterCheck();
 }
 
 }  // namespace kesomaru
