@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
+#include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
 #include "dialogs/about_box.h"
@@ -15,6 +16,7 @@ namespace kesomaru {
 void CloseDown(TovuriC&) {
     if (TovuriA* about = AboutBoxForm()) about->Unload();
     UnloadBalloon();
+    UnloadMenuHolder();
     CloseSplash();
     CloseHelpViewer();
     UnloadAuxiliaryWindow();

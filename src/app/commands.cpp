@@ -1,15 +1,64 @@
 #include "app/commands.h"
 
+#include "app/help_desk.h"
 #include "character/character_window.h"
+#include "character/keys.h"
+#include "character/menu_toggles.h"
+#include "core/state.h"
 #include "dialogs/about_box.h"
 #include "talk/balloon.h"
+#include "talk/chatter.h"
 
 namespace kesomaru {
+
+namespace {
+
+// The commands whose windows are still to come each have their one place here.
+void OpenAlarmDialog() {}
+void OpenLauncherBar() {}
+void OpenLauncherBarAtPointer() {}
+void OpenSystemInformation() {}
+void OpenPreparationDialog() {}
+void StartScreenSaver() {}
+void OpenScreenSaverSettings() {}
+void EndWindowsCommand() {}
+void RestartCommand() {}
+void EndPatrolCommand() {}
+void OpenPropertiesDialog() {}
+
+}  // namespace
 
 void ShowAboutCommand() {
     CloseBalloonIfUp();
     HICON icon = reinterpret_cast<HICON>(SendMessageW(CharacterWindow().hwnd(), WM_GETICON, ICON_BIG, 0));
     ShowAboutBox(icon);
+}
+
+void RunMenuCommand(MenuCommand command) {
+    // The close-if-up step first: whatever the command shows, it shows on its own.
+    CloseBalloonIfUp();
+    switch (command) {
+    case MenuCommand::MNU_NAME: SayName(); break;
+    case MenuCommand::MNU_WhatTime: SayDateTime(); break;
+    case MenuCommand::MNU_TIMERSET: OpenAlarmDialog(); break;
+    case MenuCommand::MNU_LAUNCHER: OpenLauncherBar(); break;
+    case MenuCommand::MNU_SYSTEMInfo: OpenSystemInformation(); break;
+    case MenuCommand::MNU_CHARASTOP: ToggleStayInPlace(); break;
+    case MenuCommand::MNU_AutoChaing: ToggleAutoChange(); break;
+    case MenuCommand::MNU_JUNBI: OpenPreparationDialog(); break;
+    case MenuCommand::MNU_ABOUT: ShowAboutCommand(); break;
+    case MenuCommand::MNU_HELP: ShowHelpContents(); break;
+    case MenuCommand::MNU_MN_Exec1: RunSystemTool(1); break;
+    case MenuCommand::MNU_MN_Exec2: RunSystemTool(2); break;
+    case MenuCommand::MNU_SAVER: StartScreenSaver(); break;
+    case MenuCommand::SaverSettings: OpenScreenSaverSettings(); break;
+    case MenuCommand::MNU_WINExit: EndWindowsCommand(); break;
+    case MenuCommand::MNU_WINRST: RestartCommand(); break;
+    case MenuCommand::MNU_EXIT: EndPatrolCommand(); break;
+    case MenuCommand::MNU_Property: OpenPropertiesDialog(); break;
+    case MenuCommand::LauncherAtPointer: OpenLauncherBarAtPointer(); break;
+    case MenuCommand::None: break;
+    }
 }
 
 }  // namespace kesomaru

@@ -1,9 +1,21 @@
-// The program's commands, reached from the menu, the balloon's keys and the special moves.
+// The program's commands, reached from the popup menu, the balloon's letter keys, the
+// function keys and the members' special moves: one place dispatches them all.
 #pragma once
+
+#include "character/menu_holder.h"
 
 namespace kesomaru {
 
+// Runs a command: each begins by closing a balloon that is up.
+void RunMenuCommand(MenuCommand command);
+
 // The about box: a balloon that is up closes first.
 void ShowAboutCommand();
+
+// The menu holder as the program runs it: its entries run the commands above.
+class AppMenuHolder final : public TovuriM {
+public:
+    void RunCommand(MenuCommand command) override { RunMenuCommand(command); }
+};
 
 }  // namespace kesomaru

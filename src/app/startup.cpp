@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include "app/commands.h"
+
 #include "character/character_window.h"
 #include "character/auxiliary_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
 #include "core/numbers.h"
@@ -17,6 +20,7 @@
 #include "ui/screen.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace kesomaru {
@@ -230,7 +234,12 @@ void InitProgram(TovuriC& c) {
     JunbiWindow = 0;
     DialogOpen = 0;
     ApplyMemberSpeed();
+    // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
     LoadBalloon();
+    InstallMenuHolder(std::make_unique<AppMenuHolder>());
+    TovuriM& menu = MenuHolder();
+    menu.SetChecked(MenuCommand::MNU_CHARASTOP, StopCheck != 0);
+    menu.SetChecked(MenuCommand::MNU_AutoChaing, AutoChaingChara != 0);
     SetImagePair(2 * CharaNo);
     WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
     if (TopWindowCheck != 0) {

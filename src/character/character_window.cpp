@@ -1,10 +1,14 @@
 #include "character/character_window.h"
 
+#include "character/keys.h"
+#include "character/members.h"
+#include "character/tray_icon.h"
 #include "character/walk.h"
 #include "core/state.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
 
+#include <cmath>
 #include <memory>
 
 namespace kesomaru {
@@ -53,6 +57,37 @@ void TovuriC::OnResize() {}
 void TovuriC::OnCommand(int id, int code, HWND) {
     // Enter and Escape on the character: the member greets, or the balloon that is up closes.
     if (id == kDummyButtonId && code == BN_CLICKED) ShowBalloon();
+}
+
+bool TovuriC::OnKeyDown(int vk, int shift) {
+    FunctionKeys(vk, shift);
+    if (vk == VK_RETURN || MovementDirection(vk) >= 0) {
+        // Taken here, so the default button does not toggle the balloon a second time.
+        CharacterKeyDown(vk);
+        return true;
+    }
+    return false;  // Escape goes on to the cancel button, which greets or closes
+}
+
+void TovuriC::OnMouseDown(int button, int, double, double) { MemberClick(button); }
+
+void TovuriC::OnDoubleClick(double, double) { NextMember(); }
+
+void TovuriC::OnMouseMove(int, int, double x, double) {
+    // Tray events come as mouse moves whose x is the tray's mouse message, in twips.
+    const int tpp = ui::TwipsPerPixel();
+    const long message = std::lround(x) / tpp;
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) TrayEvent(static_cast<int>(message));
+}
+
+LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Explorer started again (after a crash, say): its new tray has forgotten our icon.
+    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if (taskbarCreated && msg == taskbarCreated) {
+        if (TrayIconShown()) TrayIcon(1);
+        return 0;
+    }
+    return ui::Form::HandleMessage(msg, wp, lp);
 }
 
 TovuriC& CharacterWindow() {

@@ -39,6 +39,11 @@ protected:
     void OnUnload() override;
     void OnResize() override;
     void OnCommand(int id, int code, HWND control) override;
+    bool OnKeyDown(int vk, int shift) override;
+    void OnMouseDown(int button, int shift, double x, double y) override;
+    void OnDoubleClick(double x, double y) override;
+    void OnMouseMove(int button, int shift, double x, double y) override;
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     ui::Image crimg0_;

@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/members.h"
+#include "character/menu_holder.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "talk/balloon.h"
@@ -33,7 +34,7 @@ void RestoreOwnArea(TovuriC& c) {
 
 }  // namespace
 
-bool StayInPlace() { return StopCheck != 0; }
+bool StayInPlace() { return StayInPlaceMarked(); }
 
 double SecondsSinceTickStamp(double now) {
     double elapsed = now - TickStamp;

@@ -1,7 +1,10 @@
 #include "talk/balloon_window.h"
 
+#include "character/keys.h"
+#include "character/menu_holder.h"
 #include "core/state.h"
 #include "talk/balloon.h"
+#include "ui/screen.h"
 
 #include <memory>
 
@@ -50,6 +53,67 @@ void TovuriF::OnCommand(int id, int code, HWND) {
         ShowBalloon();
         TalkMode = 0;
     }
+}
+
+bool TovuriF::OnKeyDown(int vk, int shift) {
+    if (shift & 4) PopupMenuAt(0, 0);
+    bool taken = false;
+    if (vk == VK_RETURN || vk == VK_ESCAPE) {
+        ShowBalloon();
+        taken = true;  // Bd would otherwise answer the same press
+    }
+    if (FunctionKeys(vk, shift)) taken = true;
+    if (vk == 'G') {
+        ShowBalloon();
+        return true;
+    }
+    if (vk == 'M') {
+        PopupMenuAt(0, 0);
+        return true;
+    }
+    const MenuCommand command = BalloonLetterCommand(vk);
+    if (command != MenuCommand::None) {
+        MenuHolder().RunCommand(command);
+        return true;
+    }
+    return taken;
+}
+
+void TovuriF::OnMouseDown(int button, int, double x, double y) {
+    // LBL_TOMEI lies over the whole window: every press on the balloon is a press on it.
+    if (button == 1)
+        PopupMenuAt(x, y);
+    else if (button == 2)
+        ShowBalloon();
+}
+
+MenuCommand BalloonLetterCommand(int vk) {
+    switch (vk) {
+    case 'N': return MenuCommand::MNU_NAME;
+    case 'D': return MenuCommand::MNU_WhatTime;
+    case 'C': return MenuCommand::MNU_MN_Exec2;
+    case 'S': return MenuCommand::MNU_TIMERSET;
+    case 'L': return MenuCommand::MNU_LAUNCHER;
+    case 'I': return MenuCommand::MNU_SYSTEMInfo;
+    case 'F': return MenuCommand::MNU_CHARASTOP;
+    case 'T': return MenuCommand::MNU_MN_Exec1;
+    case 'P': return MenuCommand::MNU_JUNBI;
+    case 'A': return MenuCommand::MNU_ABOUT;
+    case 'H': return MenuCommand::MNU_HELP;
+    case 'U': return MenuCommand::MNU_AutoChaing;
+    case 'E': return MenuCommand::MNU_SAVER;
+    case 'O': return MenuCommand::SaverSettings;
+    case 'X': return MenuCommand::MNU_EXIT;
+    case 'W': return MenuCommand::MNU_WINExit;
+    case 'Q': return MenuCommand::MNU_WINRST;
+    case 'R': return MenuCommand::MNU_Property;
+    default: return MenuCommand::None;
+    }
+}
+
+void PopupMenuAt(double x, double y) {
+    TovuriF& f = BalloonWindow();
+    MenuHolder().PopupAt(ui::ToPixels(f.Left() + x), ui::ToPixels(f.Top() + y));
 }
 
 TovuriF& BalloonWindow() {

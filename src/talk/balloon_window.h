@@ -25,6 +25,8 @@ public:
 protected:
     void OnLoad() override;
     void OnCommand(int id, int code, HWND control) override;
+    bool OnKeyDown(int vk, int shift) override;
+    void OnMouseDown(int button, int shift, double x, double y) override;
 
 private:
     HWND fd_[2] = {nullptr, nullptr};
@@ -32,5 +34,12 @@ private:
 
 // The one balloon window of the program.
 TovuriF& BalloonWindow();
+
+// Pops up the character's menu at a point given in twips from the balloon's top left.
+void PopupMenuAt(double x, double y);
+
+// The command a letter key runs on the balloon (G and M are the balloon's own); None for other keys.
+enum class MenuCommand : int;
+MenuCommand BalloonLetterCommand(int vk);
 
 }  // namespace kesomaru

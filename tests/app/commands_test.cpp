@@ -1,34 +1,365 @@
 #include "app/commands.h"
 #include "app/patrol_window.h"
+#include "character/auxiliary_window.h"
+#include "character/keys.h"
+#include "character/menu_holder.h"
+#include "character/menu_toggles.h"
+#include "character/walk.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "dialogs/about_box.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "ui/screen.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kesomaru {
 namespace {
 
-struct SeenInBox {
-    bool acted = false;
-    std::int16_t talkMode = -5;
-    bool balloonVisible = true;
-    std::int16_t dialogOpen = 0;
+// The program started for real on the virtual display, its timers held by the test.
+class Patrol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStore();
+        ResetState();
+        host_.SetNow(2026, 12, 16, 12, 0, 0);
+    }
+    void TearDown() override {
+        if (c_) c_->Unload();
+        DestroyCharacterWindow();
+        DropQuit();
+    }
+    // Unloading the character window asks the message loop to end: later loops must not see that.
+    static void DropQuit() {
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    }
+    TovuriC& Start() {
+        c_ = &CreatePatrolWindow();
+        EXPECT_TRUE(c_->Load());
+        c_->Timer1.SetEnabled(false);
+        c_->Timer2.SetEnabled(false);
+        return *c_;
+    }
+    // Records the commands instead of running them.
+    struct Recorder final : TovuriM {
+        std::vector<MenuCommand>* seen;
+        void RunCommand(MenuCommand command) override { seen->push_back(command); }
+    };
+    void Recording() {
+        auto r = std::make_unique<Recorder>();
+        r->seen = &recorded_;
+        InstallMenuHolder(std::move(r));
+        MenuHolder();
+    }
+    TestHost host_;
+    TovuriC* c_ = nullptr;
+    std::vector<MenuCommand> recorded_;
 };
-SeenInBox* g_seen = nullptr;
 
-void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+// A menu that pops up waits for the user: the test looks and closes it from a timer.
+bool g_menuWasUp = false;
+void CALLBACK SeeAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    TovuriA* box = AboutBoxForm();
-    if (!box || !g_seen) return;
-    g_seen->acted = true;
-    g_seen->talkMode = TalkMode;
-    g_seen->balloonVisible = BalloonWindow().visible();
-    g_seen->dialogOpen = DialogOpen;
-    box->Unload();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    g_menuWasUp = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+    EndMenu();
+}
+
+TEST_F(Patrol, TheMenuHoldsEveryEntryInOrderWithTheSubmenu) {
+    Start();
+    HMENU m = MenuHolder().MNU_MENU();
+    const wchar_t* const expected[] = {
+        L"名前は？(&N)", L"今、何時？(&D)", nullptr, L"アラームセット(&S)...", L"ランチャー(&L)...",
+        L"システム情報(&I)...", nullptr, L"その場に待機(&F)", L"隊員自動交代(&U)", nullptr,
+        L"パトロール準備(&P)...", L"バージョン情報(&A)...", L"ヘルプ(&H)...", nullptr, L"タスクリスト(&T)...",
+        L"ｺﾝﾄﾛｰﾙパネﾙ(&C)...", L"ｽｸﾘｰﾝｾｲﾊﾞｰの起動(&E)", nullptr, L"WIN 終了､再起動(&W)...",
+        L"パトロール終了(&X)...", nullptr, L"ﾌﾟﾛﾊﾟﾃｨ(&R)",
+    };
+    ASSERT_EQ(GetMenuItemCount(m), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        wchar_t text[64] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = 64;
+        ASSERT_TRUE(GetMenuItemInfoW(m, i, TRUE, &info));
+        if (!expected[i]) {
+            EXPECT_TRUE(info.fType & MFT_SEPARATOR) << i;
+            continue;
+        }
+        EXPECT_STREQ(text, expected[i]) << i;
+        EXPECT_EQ(info.hSubMenu != nullptr, i == 18) << i;
+    }
+    HMENU sub = GetSubMenu(m, 18);
+    wchar_t text[64];
+    GetMenuStringW(sub, 0, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"Windows の終了(&W)...");
+    GetMenuStringW(sub, 1, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"ｺﾝﾋﾟｭｰﾀの再起動(&Q)...");
+}
+
+TEST_F(Patrol, TheCheckMarksComeFromTheStoredOptions) {
+    StopCheck = kTrue;
+    AutoChaingChara = kFalse;
+    SaveSettings();
+    ResetState();
+    Start();
+    EXPECT_TRUE(MenuHolder().Checked(MenuCommand::MNU_CHARASTOP));
+    EXPECT_FALSE(MenuHolder().Checked(MenuCommand::MNU_AutoChaing));
+    EXPECT_TRUE(StayInPlace());
+    // From now on the mark, not the option, decides the mode.
+    StopCheck = kFalse;
+    EXPECT_TRUE(StayInPlace());
+}
+
+TEST_F(Patrol, SpecialMovesRunTheirCommandsAndNothingElse) {
+    struct Case { const wchar_t* move; MenuCommand command; };
+    const Case cases[] = {
+        {L"0", MenuCommand::MNU_NAME},      {L"1", MenuCommand::MNU_WhatTime}, {L"2", MenuCommand::MNU_TIMERSET},
+        {L"3", MenuCommand::MNU_LAUNCHER},  {L"4", MenuCommand::MNU_SYSTEMInfo}, {L"5", MenuCommand::MNU_JUNBI},
+        {L"6", MenuCommand::MNU_ABOUT},     {L"7", MenuCommand::MNU_SAVER},    {L"8", MenuCommand::MNU_WINExit},
+        {L"9", MenuCommand::MNU_WINRST},    {L"10", MenuCommand::MNU_EXIT},    {L"11", MenuCommand::None},
+        {L"-1", MenuCommand::None},         {L"05", MenuCommand::None},        {L" 5", MenuCommand::None},
+        {L"", MenuCommand::None},           {L"５", MenuCommand::None},
+    };
+    TovuriC& c = Start();
+    Recording();
+    for (const Case& k : cases) {
+        recorded_.clear();
+        Members[CharaNo].TokuiWaza = k.move;
+        SendMessageW(c.hwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+        SendMessageW(c.hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        if (k.command == MenuCommand::None)
+            EXPECT_TRUE(recorded_.empty()) << k.move;
+        else
+            EXPECT_EQ(recorded_, std::vector<MenuCommand>{k.command});
+    }
+}
+
+TEST_F(Patrol, LeftPressGreetsAndDoubleClickBringsTheNextMember) {
+    TovuriC& c = Start();
+    SendMessageW(c.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(TalkMode, 1);
+    EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"どうするﾆｬﾝ!");
+    SendMessageW(c.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageW(c.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(TalkMode, 0);
+    SendMessageW(c.hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(CharaNo, 2);
+}
+
+TEST_F(Patrol, MenuEntriesCloseTheBalloonFirst) {
+    Start();
+    ShowBalloon(L"こんにちは");
+    RunMenuCommand(MenuCommand::MNU_HELP);
+    EXPECT_EQ(TalkMode, 0);
+    ASSERT_EQ(host_.helps.size(), 2u);  // the first start's, and this one
+    EXPECT_EQ(host_.helps[1].context, 0);
+
+    ShowBalloon(L"こんにちは");
+    RunMenuCommand(MenuCommand::MNU_NAME);  // closes, then says the name
+    EXPECT_EQ(TalkMode, 1);
+    EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"ニャモン");
+
+    for (MenuCommand tool : {MenuCommand::MNU_MN_Exec1, MenuCommand::MNU_MN_Exec2}) {
+        ShowBalloon(L"こんにちは");
+        RunMenuCommand(tool);
+        EXPECT_EQ(TalkMode, 0);
+    }
+    ASSERT_EQ(host_.starts.size(), 2u);
+    EXPECT_EQ(host_.starts[0].commandLine, L"TASKMAN.EXE");
+    EXPECT_EQ(host_.starts[1].commandLine, L"CONTROL.EXE");
+    EXPECT_EQ(host_.starts[1].show, SW_SHOWNORMAL);
+}
+
+TEST_F(Patrol, TheTogglesFlipTheirMarksAndOptions) {
+    TovuriC& c = Start();
+    TovuriM& m = MenuHolder();
+    TickStamp = 500;
+    RunMenuCommand(MenuCommand::MNU_CHARASTOP);
+    EXPECT_TRUE(m.Checked(MenuCommand::MNU_CHARASTOP));
+    EXPECT_EQ(StopCheck, kTrue);
+    EXPECT_EQ(TickStamp, 0);  // the standing tick refreshes at once
+    EXPECT_TRUE(c.visible());
+    EXPECT_EQ(c.Image1.left(), 0);
+    EXPECT_EQ(c.CRIMG(0).left(), 0);
+    WalkTick();  // stands: remembers its place in the auxiliary window
+    EXPECT_TRUE(AuxiliaryWindowLoaded());
+    RunMenuCommand(MenuCommand::MNU_CHARASTOP);
+    EXPECT_FALSE(m.Checked(MenuCommand::MNU_CHARASTOP));
+    EXPECT_EQ(StopCheck, kFalse);
+    EXPECT_FALSE(AuxiliaryWindowLoaded());
+
+    RunMenuCommand(MenuCommand::MNU_AutoChaing);
+    EXPECT_TRUE(m.Checked(MenuCommand::MNU_AutoChaing));
+    EXPECT_EQ(AutoChaingChara, kTrue);
+    RunMenuCommand(MenuCommand::MNU_AutoChaing);
+    EXPECT_EQ(AutoChaingChara, kFalse);
+}
+
+TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
+    TovuriC& c = Start();
+    Recording();
+    const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
+    DialogOpen = kTrue;
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    EXPECT_TRUE(recorded_.empty());
+    DialogOpen = kFalse;
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
+    // Other tray messages (and real pointer moves over the member) do nothing.
+    recorded_.clear();
+    for (int message : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, 5, 31})
+        SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(message, 0));
+    EXPECT_TRUE(recorded_.empty());
+}
+
+TEST_F(Patrol, TheTrayLeftPressClosesTheBalloonAndPopsTheMenuUp) {
+    TovuriC& c = Start();
+    ShowBalloon(L"こんにちは");
+    host_.cursor = POINT{300, 200};
+    g_menuWasUp = false;
+    SetTimer(nullptr, 0, 300, &SeeAndCloseMenu);
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 0));
+    EXPECT_TRUE(g_menuWasUp);
+    EXPECT_EQ(TalkMode, 0);
+    MSG posted{};
+    EXPECT_TRUE(PeekMessageW(&posted, c.hwnd(), WM_USER, WM_USER, PM_REMOVE));
+}
+
+TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
+    TovuriC& c = Start();
+    c.Move(3000, 1500);
+    SendMessageW(c.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(c.Left(), 3000);  // walking: it keeps its place
+    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    const double right = ui::ScreenWidth() - 480, bottom = ui::ScreenHeight() - 1020;
+    struct Case { double top, left; int vk; double wantTop, wantLeft; };
+    const Case cases[] = {
+        {1500, 3000, VK_LEFT, 1500, 2520},   {1500, 3000, '4', 1500, 2520},   {1500, 3000, VK_NUMPAD4, 1500, 2520},
+        {1500, 195, VK_LEFT, 1500, 0},       {1500, 0, VK_LEFT, 1500, 0},
+        {1500, 3000, VK_UP, 1020, 3000},     {300, 3000, '8', 0, 3000},      {1500, 3000, VK_RIGHT, 1500, 3480},
+        {1500, right - 90, VK_NUMPAD6, 1500, right}, {1500, 3000, VK_DOWN, 1980, 3000},
+        {bottom - 90, 3000, '2', bottom, 3000}, {1500, 3000, 'Z', 1500, 3000},
+    };
+    for (const Case& k : cases) {
+        c.Move(k.left, k.top);
+        SendMessageW(c.hwnd(), WM_KEYDOWN, k.vk, 0);
+        EXPECT_EQ(c.Top(), k.wantTop) << k.vk << " from " << k.top << "," << k.left;
+        EXPECT_EQ(c.Left(), k.wantLeft) << k.vk << " from " << k.top << "," << k.left;
+    }
+    // The stay-in-place tick holds the new place.
+    c.Move(3000, 1500);
+    SendMessageW(c.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    WalkTick();
+    EXPECT_EQ(c.Left(), 3480);
+}
+
+TEST_F(Patrol, EnterInStayInPlaceTogglesTheBalloonOnceAndRefreshes) {
+    TovuriC& c = Start();
+    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    c.Move(3000, 1500);
+    const ui::Picture before = c.Image1.picture();
+    PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    ui::DoEvents();
+    EXPECT_EQ(TalkMode, 1);
+    EXPECT_NE(c.Image1.picture(), before);
+    PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    ui::DoEvents();
+    EXPECT_EQ(TalkMode, 0);
+}
+
+TEST_F(Patrol, FunctionKeysAnswerInTheCharacterTheBalloonAndTheMenuHolder) {
+    TovuriC& c = Start();
+    ShowBalloon(L"こんにちは");
+    for (HWND w : {c.hwnd(), BalloonWindow().hwnd(), MenuHolder().hwnd()}) {
+        PostMessageW(w, WM_KEYDOWN, VK_F4, 0);
+        ui::DoEvents();
+    }
+    ASSERT_EQ(host_.starts.size(), 3u);
+    for (const auto& s : host_.starts) EXPECT_EQ(s.commandLine, L"CONTROL.EXE");
+    Recording();
+    RunMenuCommand(MenuCommand::None);
+    FunctionKeys(VK_F2, 0);
+    FunctionKeys(VK_F3, 0);
+    EXPECT_EQ(recorded_, (std::vector<MenuCommand>{MenuCommand::SaverSettings, MenuCommand::MNU_SAVER}));
+}
+
+TEST_F(Patrol, TheBalloonsLetterKeysReachTheirCommands) {
+    Start();
+    Recording();
+    struct Case { int vk; MenuCommand command; };
+    const Case cases[] = {
+        {'N', MenuCommand::MNU_NAME}, {'D', MenuCommand::MNU_WhatTime}, {'C', MenuCommand::MNU_MN_Exec2},
+        {'S', MenuCommand::MNU_TIMERSET}, {'L', MenuCommand::MNU_LAUNCHER}, {'I', MenuCommand::MNU_SYSTEMInfo},
+        {'F', MenuCommand::MNU_CHARASTOP}, {'T', MenuCommand::MNU_MN_Exec1}, {'P', MenuCommand::MNU_JUNBI},
+        {'A', MenuCommand::MNU_ABOUT}, {'H', MenuCommand::MNU_HELP}, {'U', MenuCommand::MNU_AutoChaing},
+        {'E', MenuCommand::MNU_SAVER}, {'O', MenuCommand::SaverSettings}, {'X', MenuCommand::MNU_EXIT},
+        {'W', MenuCommand::MNU_WINExit}, {'Q', MenuCommand::MNU_WINRST}, {'R', MenuCommand::MNU_Property},
+    };
+    TovuriF& f = BalloonWindow();
+    for (const Case& k : cases) {
+        ShowBalloon(L"こんにちは");
+        recorded_.clear();
+        PostMessageW(f.hwnd(), WM_KEYDOWN, k.vk, 0);
+        ui::DoEvents();
+        EXPECT_EQ(recorded_, std::vector<MenuCommand>{k.command}) << static_cast<char>(k.vk);
+        CloseBalloonIfUp();
+    }
+    // G, Enter and Escape close the balloon; a right press on it too. None is a command.
+    recorded_.clear();
+    for (int vk : {int('G'), VK_RETURN, VK_ESCAPE}) {
+        ShowBalloon(L"こんにちは");
+        PostMessageW(f.hwnd(), WM_KEYDOWN, vk, 0);
+        ui::DoEvents();
+        EXPECT_EQ(TalkMode, 0) << vk;
+    }
+    ShowBalloon(L"こんにちは");
+    SendMessageW(f.hwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(TalkMode, 0);
+    EXPECT_TRUE(recorded_.empty());
+}
+
+TEST_F(Patrol, TheBalloonPopsTheMenuUpForMAltAndALeftPress) {
+    Start();
+    TovuriF& f = BalloonWindow();
+    struct Way { const char* how; UINT msg; WPARAM wp; LPARAM lp; };
+    const Way ways[] = {
+        {"M", WM_KEYDOWN, 'M', 0},
+        {"Alt", WM_SYSKEYDOWN, VK_MENU, 1 << 29},
+        {"left press", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10)},
+    };
+    for (const Way& w : ways) {
+        ShowBalloon(L"こんにちは");
+        g_menuWasUp = false;
+        SetTimer(nullptr, 0, 300, &SeeAndCloseMenu);
+        if (w.msg == WM_SYSKEYDOWN) {
+            // Alt is held while the key goes down.
+            BYTE keys[256];
+            GetKeyboardState(keys);
+            keys[VK_MENU] = 0x80;
+            SetKeyboardState(keys);
+            PostMessageW(f.hwnd(), w.msg, w.wp, w.lp);
+            ui::DoEvents();
+            keys[VK_MENU] = 0;
+            SetKeyboardState(keys);
+        } else if (w.msg == WM_KEYDOWN) {
+            PostMessageW(f.hwnd(), w.msg, w.wp, w.lp);
+            ui::DoEvents();
+        } else {
+            SendMessageW(f.hwnd(), w.msg, w.wp, w.lp);
+        }
+        EXPECT_TRUE(g_menuWasUp) << w.how;
+        CloseBalloonIfUp();
+    }
 }
 
 TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
@@ -41,14 +372,25 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     ShowBalloon(L"こんにちは");
     ASSERT_EQ(TalkMode, 1);
 
-    SeenInBox seen;
-    g_seen = &seen;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &LookAndClose);
-    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, &LookAndClose);
-    ShowAboutCommand();
+    struct Seen {
+        bool acted = false;
+        std::int16_t talkMode = -5;
+        bool balloonVisible = true;
+        std::int16_t dialogOpen = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        TovuriA* box = AboutBoxForm();
+        if (!box) return;
+        seen = Seen{true, TalkMode, BalloonWindow().visible(), DialogOpen};
+        box->Unload();
+    });
+    RunMenuCommand(MenuCommand::MNU_ABOUT);
     KillTimer(nullptr, timer);
-    KillTimer(nullptr, guard);
-    g_seen = nullptr;
 
     EXPECT_TRUE(seen.acted);
     EXPECT_EQ(seen.talkMode, 0);

@@ -1,6 +1,7 @@
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
 #include "app/clock_tick.h"
@@ -150,6 +151,8 @@ protected:
         c_->Unload();
         DestroyCharacterWindow();
     }
+    // Stay-in-place is the menu's check mark.
+    static void Stay(bool on) { MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, on); }
     void Member(int n) {
         CharaNo = static_cast<std::int16_t>(n);
         SetImagePair(2 * n);
@@ -259,7 +262,7 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
 
 TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
     Member(1);
-    StopCheck = kTrue;
+    Stay(true);
     c_->Move(3000, 1500);
     TickStamp = 0;
     host_.SetNow(2026, 12, 16, 8, 0, 10);
@@ -281,12 +284,12 @@ TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
     EXPECT_NE(c_->Image1.picture(), first);
     EXPECT_EQ(c_->Left(), 3000);
     EXPECT_EQ(c_->Top(), 1500);
-    StopCheck = 0;
+    Stay(false);
 }
 
 TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
     Member(1);
-    StopCheck = kTrue;
+    Stay(true);
     c_->Move(3000, 1500);
     TickStamp = 0;
     host_.SetNow(2026, 12, 16, 23, 59, 59);
@@ -301,13 +304,13 @@ TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
     host_.SetNow(2026, 12, 17, 0, 0, 3);
     WalkTick();
     EXPECT_NE(c_->Image1.picture(), last);
-    StopCheck = 0;
+    Stay(false);
 }
 
 TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
     Member(1);
     for (bool stay : {false, true}) {
-        StopCheck = stay ? kTrue : kFalse;
+        Stay(stay);
         TickStamp = 0;
         host_.SetNow(2026, 12, 16, 8, 0, 10);
         ASSERT_TRUE(c_->loaded());
@@ -331,7 +334,7 @@ TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
         c_->Timer2.SetEnabled(false);
         Member(1);
     }
-    StopCheck = 0;
+    Stay(false);
 }
 
 TEST_F(Walking, TheClockTickLooksAtTheDiskOnceAMinuteWhileTheWatchIsOn) {

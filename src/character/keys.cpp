@@ -1,0 +1,117 @@
+#include "character/keys.h"
+
+#include "character/auxiliary_window.h"
+#include "character/character_window.h"
+#include "character/menu_holder.h"
+#include "character/members.h"
+#include "character/walk.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "host/host.h"
+#include "talk/balloon.h"
+#include "ui/screen.h"
+
+namespace kesomaru {
+
+bool FunctionKeys(int vk, int) {
+    switch (vk) {
+    case VK_F2: MenuHolder().RunCommand(MenuCommand::SaverSettings); return true;
+    case VK_F3: MenuHolder().RunCommand(MenuCommand::MNU_SAVER); return true;
+    case VK_F4: RunSystemTool(2); return true;
+    default: return false;
+    }
+}
+
+void RunSystemTool(int n) {
+    CloseBalloonIfUp();
+    if (n == 1)
+        host::programs().StartProgram(L"TASKMAN.EXE", L"", SW_SHOWNORMAL);
+    else if (n == 2)
+        host::programs().StartProgram(L"CONTROL.EXE", L"", SW_SHOWNORMAL);
+}
+
+void MemberClick(int button) {
+    if (button == 1) {
+        ShowBalloon();
+    } else if (button == 2) {
+        const MenuCommand move = SpecialMoveCommand(Members[CharaNo].TokuiWaza);
+        if (move != MenuCommand::None) MenuHolder().RunCommand(move);
+    }
+}
+
+void TrayEvent(int message) {
+    if (DialogOpen != 0) return;
+    TovuriC& c = CharacterWindow();
+    if (message == WM_LBUTTONDOWN) {
+        CloseBalloonIfUp();
+        if (!SetForegroundWindow(c.hwnd())) return;
+        POINT p = host::system().CursorPos();
+        MenuHolder().PopupAt(p.x, p.y);
+        if (c.loaded()) PostMessageW(c.hwnd(), WM_USER, 0, 0);
+    } else if (message == WM_RBUTTONDOWN) {
+        MenuHolder().RunCommand(MenuCommand::LauncherAtPointer);
+    }
+}
+
+int MovementDirection(int vk) {
+    switch (vk) {
+    case VK_LEFT: case '4': case VK_NUMPAD4: return 0;
+    case VK_UP: case '8': case VK_NUMPAD8: return 1;
+    case VK_RIGHT: case '6': case VK_NUMPAD6: return 2;
+    case VK_DOWN: case '2': case VK_NUMPAD2: return 3;
+    default: return -1;
+    }
+}
+
+void CharacterKeyDown(int vk) {
+    TovuriC& c = CharacterWindow();
+    double top = c.Top(), left = c.Left();
+    if (vk == VK_RETURN) {
+        ShowBalloon();
+    } else {
+        const int direction = MovementDirection(vk);
+        if (direction < 0) return;
+        const double right = ui::ScreenWidth() - IconSize, bottom = ui::ScreenHeight() - 1020;
+        bool clamped = false;
+        switch (direction) {
+        case 0:
+            if (left == 0) return;
+            left -= IconSize;
+            if (left < 0) left = 0, clamped = true;
+            break;
+        case 1:
+            if (top == 0) return;
+            top -= IconSize;
+            if (top < 0) top = 0, clamped = true;
+            break;
+        case 2:
+            if (left == right) return;
+            left += IconSize;
+            if (left > right) left = right, clamped = true;
+            break;
+        default:
+            if (top == bottom) return;
+            top += IconSize;
+            if (top > bottom) top = bottom, clamped = true;
+            break;
+        }
+        if (clamped) {
+            c.CRIMG(0).SetLeft(-700);
+            c.CRIMG(1).SetLeft(-700);
+        }
+    }
+    // Only a member that stays in place takes the new place; a walking one goes on walking.
+    if (!StayInPlace()) return;
+    TovuriZ& z = AuxiliaryWindow();
+    z.Move(left, top);
+    c.CaptureBackgroundAt(z.hwnd());
+    c.Image1.SetLeft(0);
+    c.Image1.SetPicture(c.Picture3.Image());
+    c.Move(left, top);
+    c.CRIMG(0).SetLeft(0);
+    c.CRIMG(1).SetLeft(0);
+    FrameFlip(FramePhase[1]);
+    TickStamp = static_cast<std::int32_t>(RoundHalfEven(host::clock().SecondsSinceMidnight()));
+}
+
+}  // namespace kesomaru

@@ -1,0 +1,42 @@
+#include "character/menu_toggles.h"
+
+#include "character/auxiliary_window.h"
+#include "character/character_window.h"
+#include "character/menu_holder.h"
+#include "core/state.h"
+#include "talk/balloon.h"
+
+namespace kesomaru {
+
+void ToggleStayInPlace() {
+    CloseBalloonIfUp();
+    TovuriM& m = MenuHolder();
+    const bool on = !m.Checked(MenuCommand::MNU_CHARASTOP);
+    m.SetChecked(MenuCommand::MNU_CHARASTOP, on);
+    // The window that remembers the standing place goes with the mode.
+    if (!on) UnloadAuxiliaryWindow();
+    StopCheck = on ? kTrue : kFalse;
+    // A fresh background at the place the member stands now.
+    TovuriC& c = CharacterWindow();
+    c.Hide();
+    c.Image1.SetLeft(0);
+    c.CRIMG(0).SetLeft(-700);
+    c.CRIMG(1).SetLeft(-700);
+    c.CaptureBackground();
+    c.Image1.SetPicture(c.Picture3.Image());
+    c.CRIMG(0).SetLeft(0);
+    c.CRIMG(1).SetLeft(0);
+    c.Show();
+    TickStamp = 0;
+    ActiveAtShow = GetActiveWindow();
+}
+
+void ToggleAutoChange() {
+    CloseBalloonIfUp();
+    TovuriM& m = MenuHolder();
+    const bool on = !m.Checked(MenuCommand::MNU_AutoChaing);
+    m.SetChecked(MenuCommand::MNU_AutoChaing, on);
+    AutoChaingChara = on ? kTrue : kFalse;
+}
+
+}  // namespace kesomaru
