@@ -47,6 +47,18 @@ PY
   WINEPREFIX=$prefix "$WINE" regedit /S "$(WINEPREFIX=$prefix "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
   WINEPREFIX=$prefix "$WINESERVER" -w
   trim_prefix "$prefix"
+  add_wine_fonts "$prefix"
+}
+
+# The title-bar buttons are letters of Wine's Marlett font, which Debian ships apart
+# (fonts-wine) and Wine does not find there: without it they show as "0 1 r".
+add_wine_fonts() {
+  local prefix=$1 f
+  for f in marlett.ttf; do
+    [ -f "/usr/share/wine/fonts/$f" ] && [ ! -f "$prefix/drive_c/windows/Fonts/$f" ] &&
+      cp "/usr/share/wine/fonts/$f" "$prefix/drive_c/windows/Fonts/$f"
+  done
+  return 0
 }
 
 # Wine starts every service marked automatic, and the drivers of its own root devices,
