@@ -112,12 +112,12 @@ TEST_F(Chatter, LinesToTheUserByBandsOfTenWithTheFirstWordOfTheName) {
 }
 
 TEST_F(Chatter, DrawsAtTheEndsOfTheRangePickTheFirstAndLastSlot) {
-    for (double u : {0.0, 0.99999999}) {
-        const int slot = u == 0.0 ? 1 : 100;
-        for (int i = 0; i < 20; ++i) host.draws.push_back(u);
+    struct Case { double u; const wchar_t* line; };
+    for (const Case& c : {Case{0.0, L"はらへった！"}, Case{0.99999999, L"現在パトロール中です！"}}) {
+        for (int i = 0; i < 20; ++i) host.draws.push_back(c.u);
         for (int i = 20; i < 110; ++i) host.draws.push_back(DrawFor(50));
-        host.draws.push_back(u);
-        EXPECT_EQ(RandomTalk(), StockLine(slot)) << u;
+        host.draws.push_back(c.u);
+        EXPECT_EQ(RandomTalk(), c.line) << c.u;
     }
 }
 
