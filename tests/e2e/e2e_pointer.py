@@ -8,10 +8,32 @@ from harness import *
 
 first_start_then_stop()
 reg_set("Control", "OpeningTitle", "1")
-reg_set("Control", "AutoRerunTime", "0")
-reg_set("Control", "RandomMessage", "0")
 reg_set("Profile", "Profile1TokuiWaza", "1")  # the cat's special move: the date and time
 paint_desktop()
+
+# Chatter every ten seconds by itself.
+reg_set("Control", "RandomMessage", "-1")
+reg_set("Control", "RandomMsgTime", "10")
+reg_set("Control", "AutoRerunTime", "3")
+p = start()
+char = wait_window(re.escape(CHARACTER))
+# A line is new when the balloon was gone for more than a second before it (while it is
+# up, it hides for a moment whenever it takes its pictures again).
+shown = []
+end = time.time() + 26
+last_up = 0
+while time.time() < end:
+    if windows("^ふきだし$"):
+        if time.time() - last_up > 1.5:
+            shown.append(time.time())
+        last_up = time.time()
+    time.sleep(0.2)
+gaps = [round(b - a, 1) for a, b in zip(shown, shown[1:])]
+check(len(shown) >= 2 and all(8 <= g <= 13 for g in gaps), f"a chatter line comes by itself every ten seconds ({gaps})")
+stop(p)
+
+reg_set("Control", "RandomMessage", "0")
+reg_set("Control", "AutoRerunTime", "0")
 p = start()
 char = wait_window(re.escape(CHARACTER))
 check(char is not None, "the character window appears")
@@ -102,29 +124,5 @@ if tray:
             if b:
                 press(b, "g")
                 check(balloon_gone(), "the balloon's G key closes it")
-stop(p)
-
-# Chatter every ten seconds by itself.
-reg_set("Control", "RandomMessage", "-1")
-reg_set("Control", "RandomMsgTime", "10")
-reg_set("Control", "AutoRerunTime", "3")
-reg_set("", "CharaNo", "1")
-print("   stored:", [reg_get("Control", n) for n in ("RandomMessage", "RandomMsgTime", "AutoRerunTime")], flush=True)
-p = start()
-char = wait_window(re.escape(CHARACTER))
-# A line is new when the balloon was gone for more than a second before it (while it is
-# up, it hides for a moment whenever it takes its pictures again).
-shown = []
-end = time.time() + 26
-last_up = 0
-while time.time() < end:
-    if windows("^ふきだし$"):
-        if time.time() - last_up > 1.5:
-            shown.append(time.time())
-        last_up = time.time()
-    time.sleep(0.2)
-print("   member at", char and geometry(char), "windows", [run("xdotool", "getwindowname", str(w)).stdout.strip() for w in windows(".")], flush=True)
-gaps = [round(b - a, 1) for a, b in zip(shown, shown[1:])]
-check(len(shown) >= 2 and all(8 <= g <= 13 for g in gaps), f"a chatter line comes by itself every ten seconds ({gaps})")
 stop(p)
 finish()

@@ -8,6 +8,7 @@ from harness import *
 first_start_then_stop()
 reg_set("Control", "OpeningTitle", "1")
 reg_set("Control", "AutoRerunTime", "3")
+reg_set("Control", "RandomMessage", "0")  # no chatter line: it would stop the walk
 paint_desktop()
 p = start()
 char = wait_window(re.escape(CHARACTER))
