@@ -38,6 +38,7 @@ try:
         restart_wine()
         first_start_then_stop()
         reg_set("Control", "AutoRerunTime", "0")
+        reg_set("Control", "RandomMessage", "0")  # the balloon opens by Enter only
         p = start()
         char = wait_window(re.escape(CHARACTER))
         check(char is not None, f"{dpi} dpi: the character window appears")

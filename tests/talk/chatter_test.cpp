@@ -1,5 +1,6 @@
 #include "app/clock_tick.h"
 #include "character/character_window.h"
+#include "character/menu_holder.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
@@ -366,12 +367,13 @@ TEST_F(Chatter, QuietAtTheScreenEdgeWhileWalkingTalksThereStayingInPlace) {
     for (const Case& c : cases) {
         CloseBalloonIfUp();
         LastChatter = 0;
-        StopCheck = c.stay ? kTrue : kFalse;
+        MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, c.stay);  // the mode is the menu's mark
         CharacterWindow().Move(c.left, 3000, 480, 480);
         ClockTick();
         EXPECT_EQ(TalkMode == 1, c.speaks) << c.left << (c.stay ? " staying" : " walking");
         EXPECT_EQ(LastChatter != 0, c.speaks);
     }
+    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
 }
 
 TEST_F(Chatter, ReplacesABalloonThatIsUpWithTheLine) {
