@@ -1,6 +1,9 @@
 """Measures the running program under Wine on a virtual display: CPU time of the program
 and of the Wine server in the steady part of a run, peak working set, and the time from
-start to the first frame on screen; beside it the same for a minimal walking loop."""
+start to the first frame on screen; beside it the same for a minimal walking loop. Then
+how fast the member answers the pointer: a press to the balloon drawn on the screen, and
+a click on the tray badge to the menu on the screen."""
+import ctypes
 import os
 import re
 import statistics
@@ -133,6 +136,132 @@ def measure(label, args, window):
           f"working set {w0:5.1f} -> {w1:5.1f} MB (peak {peak:5.1f} MB)   first frame {first_text}", flush=True)
 
 
+class Screen:
+    """Pixels of the X screen read straight from the server: a screenshot program would
+    take longer to start than what is measured here."""
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte))]
+
+    def __init__(self):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(Screen.XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(None)
+        self.root = self.x.XDefaultRootWindow(self.display)
+        self.xtst = ctypes.CDLL("libXtst.so.6")  # xdotool's own library: there with it
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+
+    def move(self, px, py):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, px, py, 0)
+        self.x.XFlush(self.display)
+
+    def button(self, down, button=1):
+        """Presses or releases a mouse button now (the xdotool program itself takes 100 ms
+        and more to start, press, wait and release)."""
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1 if down else 0, 0)
+        self.x.XFlush(self.display)
+
+    def click(self):
+        """A press, its moment, and the release."""
+        self.button(True)
+        t0 = time.monotonic()
+        self.button(False)
+        return t0
+
+    def pixel(self, px, py):
+        image = self.x.XGetImage(self.display, self.root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        b, g, r = image.contents.data[0], image.contents.data[1], image.contents.data[2]
+        self.x.XFree(ctypes.cast(image.contents.data, ctypes.c_void_p))
+        self.x.XFree(ctypes.cast(image, ctypes.c_void_p))
+        return r, g, b
+
+
+def geometry(window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+    vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def wait_until(test, timeout=3.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if test():
+            return True
+        time.sleep(0.002)
+    return False
+
+
+def answers():
+    """The member stands at 200, 200 pixels (stay in place), so the pointer finds it."""
+    reg("Menu", "StopCheck", "-1")
+    reg("", "CharaTop", "3000")
+    reg("", "CharaLeft", "3000")
+    reg("Control", "AutoRerunTime", "0")
+    reg("", "CharaNo", "1")
+    fresh_session()
+    proc = subprocess.Popen([WINE, EXE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    screen = Screen()
+    wait_until(lambda: visible("ｹｿﾏﾙ 巡回中!"), 20)
+    time.sleep(3)
+    # The balloon's white body, under the member's middle, in the body's middle row.
+    body = (216, 200 + 32 + 22)
+    background = screen.pixel(*body)
+    balloon, menu = [], []
+    subprocess.run(["xdotool", "mousemove", "216", "216"], capture_output=True)
+    for _ in range(20):
+        t0 = screen.click()
+        if wait_until(lambda: screen.pixel(*body) == (255, 255, 255)):
+            balloon.append(time.monotonic() - t0)
+        time.sleep(0.6)  # two presses this close would make a double click
+        screen.click()  # closes it again
+        wait_until(lambda: screen.pixel(*body) == background)
+        time.sleep(0.6)
+    tray = visible("^Wine System Tray$")
+    if tray:
+        tx, ty, _, _ = geometry(tray[0])
+        bx, by = tx + 13, ty + 31
+        subprocess.run(["xdotool", "mousemove", str(bx), str(by)], capture_output=True)
+        time.sleep(0.3)
+        # The menu opens below and right of the pointer: its first entry's text row turns the menu's grey.
+        spot = (bx + 60, by + 12)
+        before = screen.pixel(*spot)
+        for _ in range(20):
+            t0 = screen.click()
+            if wait_until(lambda: screen.pixel(*spot) != before):
+                menu.append(time.monotonic() - t0)
+            time.sleep(0.3)
+            # A click beside the menu closes it, as a person does.
+            screen.move(900, 700)
+            screen.click()
+            wait_until(lambda: screen.pixel(*spot) == before)
+            screen.move(bx, by)
+            time.sleep(0.5)
+    peak = status(proc.pid, "VmHWM")
+    proc.kill()
+    proc.wait()
+    reg("Menu", "StopCheck", "0")
+
+    def text(samples):
+        if not samples:
+            return "never seen"
+        return (f"median {1000 * statistics.median(samples):.0f} ms, {1000 * min(samples):.0f} to "
+                f"{1000 * max(samples):.0f} ms over {len(samples)} presses")
+    print(f"{'press on the member to the balloon':38s} {text(balloon)}", flush=True)
+    print(f"{'click on the tray badge to the menu':38s} {text(menu)}   peak working set {peak:5.1f} MB", flush=True)
+
+
 def main():
     # A complete set of settings, then no splash.
     subprocess.run([WINE, "reg", "delete", r"HKCU\Software\mizel", "/f"], capture_output=True)
@@ -143,12 +272,17 @@ def main():
     time.sleep(1)
     reg("Control", "OpeningTitle", "1")
     reg("Control", "RandomMessage", "0")
+    if sys.argv[1:] == ["answers"]:  # the pointer figures alone
+        answers()
+        return 0
     print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
     runs = ((300, "1", "cat, 300 ms tick"), (10, "4", "squirrel, 10 ms tick"))
     for interval, member, what in runs:
         reg("", "CharaNo", member)
         measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
         measure(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
+    print("answering the pointer:")
+    answers()
     print("time from a cold start (Wine's own start included) to the first frame on the screen:")
     for interval, member, what in runs:
         reg("", "CharaNo", member)
