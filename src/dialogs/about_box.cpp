@@ -1,5 +1,6 @@
 #include "dialogs/about_box.h"
 
+#include "character/keys.h"
 #include "core/state.h"
 #include "ui/screen.h"
 
@@ -99,6 +100,9 @@ void TovuriA::OnUnload() {
 void TovuriA::OnCommand(int id, int code, HWND) {
     if (id == IDOK && code == BN_CLICKED) Unload();
 }
+
+// F2 to F4 work here as in every window of the program.
+bool TovuriA::OnKeyDown(int vk, int shift) { return FunctionKeys(vk, shift); }
 
 LRESULT TovuriA::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SETFOCUS && ok_) {

@@ -24,6 +24,7 @@ protected:
     void OnLoad() override;
     void OnUnload() override;
     void OnCommand(int id, int code, HWND control) override;
+    bool OnKeyDown(int vk, int shift) override;
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc) override;
 

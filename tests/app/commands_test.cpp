@@ -12,6 +12,7 @@
 #include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "ui/form.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +388,8 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
         TovuriA* box = AboutBoxForm();
         if (!box) return;
         seen = Seen{true, TalkMode, BalloonWindow().visible(), DialogOpen};
+        PostMessageW(box->hwnd(), WM_KEYDOWN, VK_F4, 0);  // the function keys work here too
+        ui::DoEvents();
         box->Unload();
     });
     RunMenuCommand(MenuCommand::MNU_ABOUT);
@@ -398,6 +401,8 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     EXPECT_EQ(seen.dialogOpen, kTrue);
     EXPECT_EQ(DialogOpen, kFalse);
     EXPECT_EQ(AboutBoxForm(), nullptr);
+    ASSERT_EQ(host.starts.size(), 1u);
+    EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
     c.Unload();
     DestroyCharacterWindow();
 }
