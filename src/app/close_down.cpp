@@ -6,6 +6,7 @@
 #include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
+#include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/splash_window.h"
@@ -13,7 +14,18 @@
 
 namespace kesomaru {
 
+namespace {
+bool g_endingNow = false;  // the farewell was said already
+}  // namespace
+
+void EndProgramNow() {
+    g_endingNow = true;
+    CharacterWindow().Unload();
+    g_endingNow = false;
+}
+
 void CloseDown(TovuriC&) {
+    if (!g_endingNow) FarewellAnimation();
     if (TovuriA* about = AboutBoxForm()) about->Unload();
     UnloadBalloon();
     UnloadMenuHolder();

@@ -1,10 +1,12 @@
 #include "app/commands.h"
 
+#include "app/close_down.h"
 #include "app/help_desk.h"
 #include "character/character_window.h"
 #include "character/keys.h"
 #include "character/menu_toggles.h"
 #include "core/state.h"
+#include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
@@ -21,9 +23,16 @@ void OpenSystemInformation() {}
 void OpenPreparationDialog() {}
 void StartScreenSaver() {}
 void OpenScreenSaverSettings() {}
-void EndWindowsCommand() {}
-void RestartCommand() {}
-void EndPatrolCommand() {}
+
+// After an exit command: end at once, go on, or go back to the preparation dialog.
+void Finish(ExitOutcome outcome) {
+    if (outcome == ExitOutcome::EndNow) EndProgramNow();
+    if (outcome == ExitOutcome::CancelledFromPreparation) OpenPreparationDialog();
+}
+
+void EndWindowsCommand() { Finish(ShutDownWindows()); }
+void RestartCommand() { Finish(RestartComputer()); }
+void EndPatrolCommand() { Finish(EndPatrol()); }
 void OpenPropertiesDialog() {}
 
 }  // namespace

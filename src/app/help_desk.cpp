@@ -15,6 +15,7 @@ public:
     void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) override {
         OpenHelpViewer(owner, helpFile, context);
     }
+    void CloseHelp(HWND, const std::wstring&) override { CloseHelpViewer(); }
 };
 
 }  // namespace

@@ -83,6 +83,11 @@ void TovuriC::OnMouseMove(int, int, double x, double) {
 LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // Explorer started again (after a crash, say): its new tray has forgotten our icon.
     static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    // Windows is ending the session: the farewell, every window closed, the tray icon gone.
+    if (msg == WM_ENDSESSION) {
+        if (wp) Unload();
+        return 0;
+    }
     if (taskbarCreated && msg == taskbarCreated) {
         if (TrayIconShown()) TrayIcon(1);
         return 0;

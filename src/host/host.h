@@ -80,6 +80,8 @@ public:
     virtual ~Help() = default;
     virtual void ShowHelpContents(HWND owner, const std::wstring& helpFile) = 0;
     virtual void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) = 0;
+    // Closes the help window when it is open (the patrol is ending).
+    virtual void CloseHelp(HWND owner, const std::wstring& helpFile) = 0;
 };
 
 // The sides in use: the real ones unless another was installed.

@@ -48,6 +48,7 @@ class NoHelp final : public Help {
 public:
     void ShowHelpContents(HWND, const std::wstring&) override {}
     void ShowHelpContext(HWND, const std::wstring&, int) override {}
+    void CloseHelp(HWND, const std::wstring&) override {}
 };
 
 }  // namespace kesomaru::host

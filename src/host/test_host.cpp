@@ -47,6 +47,7 @@ double TestHost::Rnd() {
 
 int TestHost::ShowMessage(HWND, const std::wstring& text, const std::wstring& title, UINT flags) {
     boxes.push_back({text, title, flags});
+    if (whileBoxShows) whileBoxShows();
     if (answers.empty()) return IDOK;
     const int a = answers.front();
     answers.pop_front();
@@ -74,6 +75,7 @@ bool TestHost::EndWindows(UINT flags) {
 
 void TestHost::ShowHelpContents(HWND, const std::wstring& helpFile) { helps.push_back({helpFile, 0}); }
 void TestHost::ShowHelpContext(HWND, const std::wstring& helpFile, int context) { helps.push_back({helpFile, context}); }
+void TestHost::CloseHelp(HWND, const std::wstring&) { ++helpCloses; }
 POINT TestHost::CursorPos() { return cursor; }
 
 bool TestHost::KeyDown(int virtualKey) {

@@ -6,6 +6,7 @@
 #include "host/host.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     // Answers for message boxes in order; when none are queued, IDOK.
     std::deque<int> answers;
     std::vector<Box> boxes;
+    std::function<void()> whileBoxShows;  // runs while a box is "up", before it is answered
 
     bool startSucceeds = true;
     std::vector<Start> starts;
@@ -62,6 +64,7 @@ public:
     std::vector<UINT> exits;
 
     std::vector<Help> helps;
+    int helpCloses = 0;
 
     POINT cursor{0, 0};
     std::map<int, bool> keys;
@@ -80,6 +83,7 @@ public:
     bool EndWindows(UINT flags) override;
     void ShowHelpContents(HWND owner, const std::wstring& helpFile) override;
     void ShowHelpContext(HWND owner, const std::wstring& helpFile, int context) override;
+    void CloseHelp(HWND owner, const std::wstring& helpFile) override;
     POINT CursorPos() override;
     bool KeyDown(int virtualKey) override;
     bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override;
