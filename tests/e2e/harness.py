@@ -54,6 +54,44 @@ def reg_get(section, name):
     return m.group(1).strip() if m else None
 
 
+def _winpath(path):
+    return run(WINE, "winepath", "-w", path).stdout.strip()
+
+
+def reg_set_text(section, values):
+    """Stores text values exactly, any characters (through a .reg file in UTF-16: the
+    command line and the console would pass them through code pages)."""
+    key = "HKEY_CURRENT_USER\\Software\\mizel\\Kesomaru" + ("\\" + section if section else "")
+    lines = ["Windows Registry Editor Version 5.00", "", f"[{key}]"]
+    for name, value in values.items():
+        lines.append('"%s"="%s"' % (name, value.replace("\\", "\\\\").replace('"', '\\"')))
+    path = os.path.join(BUILD, "e2e_values.reg")
+    with open(path, "w", encoding="utf-16") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    run(WINE, "regedit", "/S", _winpath(path))
+
+
+def reg_get_all():
+    """Every value of the program's settings, exactly as stored: {(section, name): text}."""
+    path = os.path.join(BUILD, "e2e_export.reg")
+    if os.path.exists(path):
+        os.unlink(path)
+    run(WINE, "regedit", "/E", _winpath(path), r"HKEY_CURRENT_USER\Software\mizel\Kesomaru")
+    if not os.path.exists(path):
+        return {}
+    values, section = {}, None
+    unescape = lambda t: re.sub(r"\\(.)", r"\1", t)
+    for line in open(path, "rb").read().decode("utf-16").splitlines():
+        head = re.match(r"^\[HKEY_CURRENT_USER\\Software\\mizel\\Kesomaru\\?(.*)\]$", line)
+        if head:
+            section = head.group(1)
+            continue
+        m = re.match(r'^"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"\s*$', line)
+        if m and section is not None:
+            values[(section, unescape(m.group(1)))] = unescape(m.group(2))
+    return values
+
+
 def start(*args):
     return subprocess.Popen([WINE, EXE, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -105,10 +143,12 @@ def press(win, key):
     run("xdotool", "key", "--window", str(win), key)
 
 
-def click_ok(box):
-    """Presses the OK button of a message box with one button, with the pointer."""
+def click_ok(box, buttons=1):
+    """Presses the OK button of a message box with the pointer: the middle one of one
+    button, the left one of OK and Cancel (Wine lays them out centred, 90 pixels apart)."""
     x, y, w, h = geometry(box)
-    run("xdotool", "mousemove", str(x + w // 2), str(y + h - 23), "click", "1")
+    ok_x = x + w // 2 - (45 if buttons == 2 else 0)
+    run("xdotool", "mousemove", str(ok_x), str(y + h - 23), "click", "1")
 
 
 class Shot:

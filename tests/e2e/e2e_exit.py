@@ -1,0 +1,57 @@
+"""Ending the patrol from the tray menu, as a person does: the parting line and the
+confirmation show, the member shrinks away, the process ends, the badge leaves the tray,
+and every stored value reads back as it was (Japanese text and text outside code page 932
+included)."""
+import re
+import time
+
+from harness import *
+
+first_start_then_stop()
+reg_set("Control", "OpeningTitle", "1")
+reg_set("Control", "RandomMessage", "0")
+reg_set_text("Profile", {"Profile6CharaName": "Zoë 🐧 펭귄", "Profile1Message": "どうするﾆｬﾝ! 😀"})
+reg_set_text("Browse", {"WallPaperDir": "C:\\Users\\Zoë\\壁紙"})
+before = reg_get_all()
+check(before.get(("Profile", "Profile6CharaName")) == "Zoë 🐧 펭귄", "text outside code page 932 is stored for the test")
+p = start()
+char = wait_window(re.escape(CHARACTER))
+check(char is not None, "the character window appears")
+tray = wait_window("^Wine System Tray$", 5)
+check(tray is not None, "the badge is in the tray")
+if tray:
+    tx, ty, _, _ = geometry(tray)
+    # First a change the save must carry: stay in place. Entries are chosen with the pointer.
+    def choose(row_y):
+        before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
+        run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
+        time.sleep(1)
+        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
+        check(len(new) == 1, "the badge pops the menu up")
+        if new:
+            mx, my, _, _ = geometry(int(new.pop()))
+            run("xdotool", "mousemove", str(mx + 40), str(my + row_y), "click", "1")
+        time.sleep(1)
+    choose(109)  # その場に待機(&F)
+    choose(280)  # パトロール終了(&X)...
+    box = wait_window("^Kesomaru Message$", 10)
+    check(box is not None, "the confirmation asks before the patrol ends")
+    check(bool(windows("^ふきだし$")), "the parting line stays up while it asks")
+    run("import", "-window", "root", os.path.join(BUILD, "e2e_exit.png"))
+    if box:
+        click_ok(box, buttons=2)
+    expect_exit(p, "the program ends after OK")
+    time.sleep(1)
+    shot = Shot()
+    # The tray's first icon place is empty now: no badge pixels there.
+    gone = all(shot.pixel(tx + 5 + dx, ty + 23 + dy) == shot.pixel(tx + 3, ty + 40) for dx in range(16) for dy in range(16))
+    check(gone or not windows("^Wine System Tray$"), "the badge leaves the tray")
+after = reg_get_all()
+# The place is the window's own at the moment of saving; everything else must be as it was.
+moved = {("", "CharaTop"), ("", "CharaLeft"), ("Menu", "StopCheck")}
+changed = {k: (before.get(k), after.get(k)) for k in set(before) | set(after) if k not in moved and before.get(k) != after.get(k)}
+check(after.get(("Profile", "Profile6CharaName")) == "Zoë 🐧 펭귄" and len(after) > 100 and not changed, f"every stored value reads back as it was ({len(after)} values, changed: {changed})")
+check(after.get(("Menu", "StopCheck")) == "-1", "the change made in this run was saved (StopCheck -1)")
+check(after.get(("Control", "JunbiWindow")) == "0", "JunbiWindow is stored as 0")
+stop(p)
+finish()
