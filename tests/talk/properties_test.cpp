@@ -426,6 +426,31 @@ TEST_F(Properties, OkCopiesTheSettingsBackAndSetsTheBalloonWidth) {
     }
 }
 
+// Values from outside the dialog's ranges: the field's rule runs at load as on typing,
+// and a balloon type without an option chooses none and gets the standard width at OK.
+TEST_F(Properties, StoredValuesOutOfRangeAreShownWithinIt) {
+    struct Case {
+        std::int32_t stored;
+        std::int16_t type;
+        const wchar_t* shows;
+    };
+    const Case cases[] = {{99999, 7, L"3600"}, {-20, -1, L"0"}};
+    for (const Case& c : cases) {
+        AutoRerunTime = c.stored;
+        FukidashiType = c.type;
+        FukidashiWidht = 3000;
+        const Script run = RunProperties({[&](TovuriP& p) {
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), c.shows) << c.stored;
+            EXPECT_TRUE(host.boxes.empty()) << "clamped silently";
+            EXPECT_EQ(p.FukidashiSiseGroup.selected(), -1) << c.type;
+            Click(p.TOVURIP_OK.hwnd());
+        }});
+        EXPECT_FALSE(run.gaveUp);
+        EXPECT_EQ(AutoRerunTime, c.stored < 0 ? 0 : 3600);
+        EXPECT_EQ(FukidashiWidht, 1440);
+    }
+}
+
 TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing) {
     const std::pair<const char*, Step> ways[] = {
         {"cancel", [](TovuriP& p) { Click(p.TOVURIT_PNL_CANCEL.hwnd()); }},
