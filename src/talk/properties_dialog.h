@@ -1,0 +1,98 @@
+// The properties dialog TovuriP: always on top, the screen-saver stand-in, chatter, how
+// long the balloon stays up and how wide it is. It works on copies; OK puts them back
+// into the program state, and the settings are written when the settings are saved.
+#pragma once
+
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/text_box.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kesomaru {
+
+// The balloon delay field: right-aligned, four characters, its whole text selected
+// when it gets the focus.
+class DelayBox : public ui::TextBox {
+public:
+    using ui::TextBox::TextBox;
+
+protected:
+    Kind Describe() const override;
+    void Created() override;
+    void Command(int code) override;
+};
+
+// What a delay text holds: a plain decimal number (sign, fraction, blanks around it,
+// full-width digits as the IME types them); a sign or point alone, a number still being
+// typed; or anything else, no number (the empty text too).
+enum class DelayText { Number, Unfinished, NotNumber };
+DelayText ReadDelayText(const std::wstring& text, double& value);
+
+// The balloon width in twips for a balloon type (1 standard, 2 large, 3 extra large;
+// anything else the standard width).
+std::int32_t BalloonWidthForType(int type);
+
+class TovuriP : public ui::Form {
+public:
+    // icon: the character window's icon (not owned).
+    explicit TovuriP(HICON icon);
+    ~TovuriP() override;
+
+    ui::CheckBox CharaTop;
+    ui::CheckBox TovuriP_ScrenSaver;
+    ui::CheckBox TovuriP_RandomMsg;
+    DelayBox AutoRerunTime;
+    ui::Frame Frame2;
+    ui::OptionGroup FukidashiSiseGroup;
+    ui::OptionButton& FukidashiSise(int i) { return *sise_[i < 0 || i > 3 ? 0 : i]; }
+    ui::CommandButton TOVURIP_OK;
+    ui::CommandButton TOVURIT_PNL_CANCEL;
+    ui::CommandButton TOVURIP_HELP;
+    ui::Label& Label1(int i) { return i == 0 ? label1Delay_ : label1Seconds_; }
+
+    // The dialog's copies while it is open.
+    std::int16_t screenSaverCopy() const { return screenSaver_; }
+    std::int16_t randomMessageCopy() const { return randomMessage_; }
+    std::int16_t topWindowCopy() const { return topWindow_; }
+    std::int16_t balloonTypeCopy() const { return balloonType_; }
+    std::int32_t rerunTimeCopy() const { return rerunTime_; }
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    bool OnKeyDown(int vk, int shift) override;
+
+private:
+    void DelayChanged();
+    void Ok();
+
+    ui::Label label1Delay_;
+    ui::Label label1Seconds_;
+    ui::OptionButton sise0_, sise1_, sise2_, sise3_;
+    ui::OptionButton* sise_[4];
+
+    HICON icon_;
+    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
+
+    std::int16_t screenSaver_ = 0;
+    std::int16_t topWindow_ = 0;
+    std::int16_t balloonType_ = 0;
+    std::int32_t rerunTime_ = 0;
+    std::int16_t randomMessage_ = 0;
+};
+
+// Puts the character window and the balloon above all other windows, or back among
+// them, as TopWindowCheck says.
+void SetTopmost();
+
+// The MNU_Property command: the dialog, modal and centred; a changed always-on-top
+// setting is applied as soon as it closes.
+void PropertiesCommand();
+
+// The dialog while it is loaded, else nullptr.
+TovuriP* PropertiesForm();
+
+}  // namespace kesomaru

@@ -1,0 +1,611 @@
+// The properties dialog, driven inside its own modal loop by a thread timer that runs
+// one step per tick, as a person would act on it.
+#include "character/character_window.h"
+#include "core/state.h"
+#include "host/test_host.h"
+#include "support/reset_state.h"
+#include "talk/balloon.h"
+#include "talk/balloon_window.h"
+#include "talk/properties_dialog.h"
+#include "ui/form.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kesomaru {
+namespace {
+
+using Step = std::function<void(TovuriP&)>;
+
+struct Script {
+    std::deque<Step> steps;
+    int ran = 0;
+    bool gaveUp = false;
+};
+Script* g_script = nullptr;
+
+void SetModifiers(bool alt, bool shift = false) {
+    BYTE ks[256] = {};
+    GetKeyboardState(ks);
+    ks[VK_MENU] = ks[VK_LMENU] = alt ? 0x80 : 0;
+    ks[VK_SHIFT] = ks[VK_LSHIFT] = shift ? 0x80 : 0;
+    ks[VK_CONTROL] = ks[VK_LCONTROL] = 0;
+    SetKeyboardState(ks);
+}
+
+void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
+    TovuriP* form = PropertiesForm();
+    if (!g_script || !form) return;
+    SetModifiers(false);  // what a step held is let go before the next
+    if (g_script->steps.empty()) return;
+    Step step = std::move(g_script->steps.front());
+    g_script->steps.pop_front();
+    ++g_script->ran;
+    step(*form);
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (TovuriP* form = PropertiesForm()) {
+        if (g_script) g_script->gaveUp = true;
+        form->Unload();
+    }
+}
+
+// Opens the dialog through its command and runs the steps; the last step must close it.
+Script RunProperties(std::vector<Step> steps) {
+    Script script;
+    script.steps.assign(steps.begin(), steps.end());
+    g_script = &script;
+    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
+    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
+    PropertiesCommand();
+    KillTimer(nullptr, ticking);
+    KillTimer(nullptr, giveUp);
+    g_script = nullptr;
+    SetModifiers(false);
+    return script;
+}
+
+// A key press to the window with the focus, as the keyboard delivers it.
+void PostKey(int vk, bool alt = false, bool shift = false) {
+    SetModifiers(alt, shift);
+    const HWND to = GetFocus() ? GetFocus() : GetActiveWindow();
+    const LPARAM lp = 1 | (alt ? (1 << 29) : 0);
+    PostMessageW(to, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), lp);
+    PostMessageW(to, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), lp | (1 << 30) | (1u << 31));
+}
+
+// Characters typed into the field with the focus.
+void Type(const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+}
+
+void Click(HWND h) { PostMessageW(h, BM_CLICK, 0, 0); }
+
+std::wstring TextOf(HWND h) {
+    wchar_t buf[128] = {};
+    GetWindowTextW(h, buf, 128);
+    return buf;
+}
+
+bool Topmost(HWND h) { return (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+class Properties : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A character window unloaded by an earlier test leaves a quit behind.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        ResetState();
+        HelpFilePath = L"C:\\app\\TOVURI95.HLP";
+        TovuriC& c = CharacterWindow();
+        c.Move(1500, 1500, 480, 480);  // clear of the dialog in the middle
+        c.Load();
+        LoadBalloon();
+        TopWindowCheck = kFalse;
+        SetTopmost();
+    }
+    void TearDown() override {
+        if (TovuriP* form = PropertiesForm()) form->Unload();
+        CloseBalloonIfUp();
+        // The windows go as they came, so later tests meet neither a topmost balloon nor
+        // a loaded character window capturing (and keeping) pictures of its own.
+        TopWindowCheck = kFalse;
+        SetTopmost();
+        UnloadBalloon();
+        DestroyCharacterWindow();
+    }
+
+    // The settings the dialog edits, for comparing before and after.
+    struct Settings {
+        std::int16_t top, saver, chatter, type;
+        std::int32_t rerun, width;
+        bool operator==(const Settings&) const = default;
+    };
+    static Settings Now() {
+        return {TopWindowCheck, ScreenSaver, RandomMessage, FukidashiType, AutoRerunTime, FukidashiWidht};
+    }
+
+    TestHost host;
+};
+
+TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
+    TopWindowCheck = kTrue;
+    ScreenSaver = kFalse;
+    RandomMessage = kTrue;
+    AutoRerunTime = 25;
+    FukidashiType = 2;
+    FukidashiWidht = 2200;
+    ShowBalloon(L"やあ");
+    ASSERT_TRUE(BalloonUp());
+    const Settings before = Now();
+
+    const Script run = RunProperties({[&](TovuriP& p) {
+        EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
+        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(p.modal());
+        EXPECT_TRUE(IsWindowVisible(p.hwnd()));
+        EXPECT_EQ(p.Caption(), L"ケソマルのプロパティ");
+
+        RECT r;
+        GetWindowRect(p.hwnd(), &r);
+        EXPECT_EQ(r.right - r.left, ui::ToPixels(5385));
+        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(4755));
+        EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
+        EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
+        const LONG_PTR style = GetWindowLongPtrW(p.hwnd(), GWL_STYLE);
+        EXPECT_TRUE(style & WS_CAPTION);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        EXPECT_TRUE(GetWindowLongPtrW(p.hwnd(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+        const HWND owner = GetWindow(p.hwnd(), GW_OWNER);
+        EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "owned by a hidden window: no task bar button";
+        const HICON icon =
+            reinterpret_cast<HICON>(SendMessageW(CharacterWindow().hwnd(), WM_GETICON, ICON_BIG, 0));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(p.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
+
+        // The settings, in the controls and the copies.
+        EXPECT_EQ(p.CharaTop.value(), 1);
+        EXPECT_EQ(p.TovuriP_ScrenSaver.value(), 0);
+        EXPECT_EQ(p.TovuriP_RandomMsg.value(), 1);
+        EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"25");
+        EXPECT_EQ(p.rerunTimeCopy(), 25);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(SendMessageW(p.FukidashiSise(i).hwnd(), BM_GETCHECK, 0, 0), i == 2 ? BST_CHECKED : BST_UNCHECKED)
+                << "FukidashiSise(" << i << ")";
+        EXPECT_TRUE(GetWindowLongPtrW(p.AutoRerunTime.hwnd(), GWL_STYLE) & ES_RIGHT);
+        EXPECT_EQ(SendMessageW(p.AutoRerunTime.hwnd(), EM_GETLIMITTEXT, 0, 0), 4);
+
+        // Place (client twips), size, caption and font of every windowed control.
+        struct Placed {
+            const char* name;
+            HWND h;
+            double left, top, width, height;
+            const wchar_t* caption;
+            double points;
+        };
+        const double fx = 360, fy = 2280;  // the frame's corner
+        const Placed placed[] = {
+            {"CharaTop", p.CharaTop.hwnd(), 360, 420, 3435, 375, L"いつも見えてる(&T)", 11.25},
+            {"TovuriP_ScrenSaver", p.TovuriP_ScrenSaver.hwnd(), 360, 840, 3435, 375, L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)", 11.25},
+            {"TovuriP_RandomMsg", p.TovuriP_RandomMsg.hwnd(), 360, 1260, 3435, 375, L"たまにひとりごとを言う(&R)", 11.25},
+            {"AutoRerunTime", p.AutoRerunTime.hwnd(), 3120, 1800, 735, 330, L"25", 11.25},
+            {"Frame2", p.Frame2.hwnd(), 360, 2280, 4575, 1395, L"ふきだしの大きさ", 9.75},
+            {"FukidashiSise(0)", p.FukidashiSise(0).hwnd(), fx + 240, fy + 360, -1, -1, L"文字数によりサイズを自動調整する(&A)", 9.75},
+            {"FukidashiSise(1)", p.FukidashiSise(1).hwnd(), fx + 240, fy + 840, -1, -1, L"標準(&N)", 9.75},
+            {"FukidashiSise(2)", p.FukidashiSise(2).hwnd(), fx + 1440, fy + 840, -1, -1, L"大きい(&L)", 9.75},
+            {"FukidashiSise(3)", p.FukidashiSise(3).hwnd(), fx + 2880, fy + 840, -1, -1, L"特大(&H)", 9.75},
+            {"TOVURIP_OK", p.TOVURIP_OK.hwnd(), 360, 3900, 1245, 375, L"&OK", 8.25},
+            {"TOVURIT_PNL_CANCEL", p.TOVURIT_PNL_CANCEL.hwnd(), 1980, 3900, 1245, 375, L"ｷｬﾝｾﾙ", 11.25},
+            {"TOVURIP_HELP", p.TOVURIP_HELP.hwnd(), 3660, 3900, 1245, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
+        };
+        RECT client;
+        GetClientRect(p.hwnd(), &client);
+        for (const Placed& c : placed) {
+            ASSERT_NE(c.h, nullptr) << c.name;
+            RECT cr;
+            GetWindowRect(c.h, &cr);
+            MapWindowPoints(nullptr, p.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
+            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
+            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
+            if (c.width > 0) {
+                EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
+                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
+            }
+            EXPECT_LE(cr.right, client.right) << c.name << " lies inside the window";
+            EXPECT_LE(cr.bottom, client.bottom) << c.name << " lies inside the window";
+            EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
+            LOGFONTW lf{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+            EXPECT_EQ(lf.lfHeight, -std::lround(c.points * 96 / 72.0)) << c.name;
+        }
+        // The options of one row do not run into each other, nor out of the frame.
+        for (int i = 1; i < 3; ++i) {
+            RECT a, b;
+            GetWindowRect(p.FukidashiSise(i).hwnd(), &a);
+            GetWindowRect(p.FukidashiSise(i + 1).hwnd(), &b);
+            EXPECT_LE(a.right, b.left) << "FukidashiSise(" << i << ")";
+        }
+        RECT frame, last;
+        GetWindowRect(p.Frame2.hwnd(), &frame);
+        GetWindowRect(p.FukidashiSise(3).hwnd(), &last);
+        EXPECT_LE(last.right, frame.right);
+
+        EXPECT_EQ(p.Label1(0).caption(), L"ふきだし自動復帰時間(&W)");
+        EXPECT_EQ(p.Label1(0).mnemonicTarget(), &p.AutoRerunTime);
+        EXPECT_EQ(p.Label1(1).caption(), L"秒");
+        const double labels[2][4] = {{360, 1860, 2655, 255}, {3960, 1860, 435, 255}};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(p.Label1(i).left(), labels[i][0]);
+            EXPECT_EQ(p.Label1(i).top(), labels[i][1]);
+            EXPECT_EQ(p.Label1(i).width(), labels[i][2]);
+            EXPECT_EQ(p.Label1(i).height(), labels[i][3]);
+        }
+
+        EXPECT_EQ(p.FocusedControl(), &p.CharaTop) << "the first control takes the focus";
+
+        // A picture of the dialog, when one is asked for, to look at by eye.
+        if (const char* shot = std::getenv("KESOMARU_PROP_SHOT"); shot && *shot) {
+            UpdateWindow(p.hwnd());
+            for (HWND h = GetWindow(p.hwnd(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) UpdateWindow(h);
+            Sleep(300);
+            ui::DoEvents();
+            const int w = r.right - r.left, hgt = r.bottom - r.top;
+            ui::WindowDC screen(nullptr);
+            HDC mem = CreateCompatibleDC(screen.get());
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = w;
+            bi.bmiHeader.biHeight = hgt;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 24;
+            bi.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            HBITMAP bmp = CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HGDIOBJ old = SelectObject(mem, bmp);
+            BitBlt(mem, 0, 0, w, hgt, screen.get(), r.left, r.top, SRCCOPY);
+            SelectObject(mem, old);
+            const DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * hgt;
+            BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
+                                static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
+            if (FILE* f = std::fopen(shot, "wb")) {
+                std::fwrite(&fh, sizeof fh, 1, f);
+                std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
+                std::fwrite(bits, size, 1, f);
+                std::fclose(f);
+            }
+            DeleteObject(bmp);
+            DeleteDC(mem);
+        }
+        Click(p.TOVURIT_PNL_CANCEL.hwnd());
+    }});
+    EXPECT_EQ(run.ran, 1);
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(PropertiesForm(), nullptr);
+    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_TRUE(Now() == before);
+}
+
+// Text put into the field at once, as a paste does; the rule runs on each change.
+TEST_F(Properties, TheDelayFieldTakesNumbersFrom0To3600) {
+    struct Case {
+        const wchar_t* put;
+        const wchar_t* shows;
+        int copy;
+        bool scolds;
+    };
+    // Each case starts from 25.
+    const Case cases[] = {
+        {L"", L"25", 25, true},         {L"   ", L"25", 25, true},      {L"abc", L"25", 25, true},
+        {L"1e3", L"25", 25, true},      {L"12a", L"25", 25, true},      {L"5-", L"25", 25, true},
+        {L"ｱｲｳ", L"25", 25, true},      {L"\u00e9\u4e02", L"25", 25, true},
+        {L"5000", L"3600", 3600, false}, {L"3601", L"3600", 3600, false}, {L"3600", L"3600", 3600, false},
+        {L"-5", L"0", 0, false},        {L"-0.4", L"0", 0, false},      {L"0", L"0", 0, false},
+        {L"2.5", L"2.5", 2, false},     {L"3.5", L"3.5", 4, false},     {L" 42 ", L" 42 ", 42, false},
+        {L"+7", L"+7", 7, false},       {L"１２０", L"１２０", 120, false},
+        {L"-", L"-", 25, false},        {L".", L".", 25, false},
+    };
+    AutoRerunTime = 25;
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        steps.push_back([&c = cases[i], i, this](TovuriP& p) {
+            p.AutoRerunTime.SetText(L"25");
+            host.boxes.clear();
+            p.AutoRerunTime.SetText(c.put);
+            const std::string what = "case " + std::to_string(i);
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), c.shows) << what;
+            EXPECT_EQ(p.rerunTimeCopy(), c.copy) << what;
+            ASSERT_EQ(host.boxes.size(), c.scolds ? 1u : 0u) << what;
+            if (c.scolds) {
+                EXPECT_EQ(host.boxes[0].text, L"0～3600の数字で入力してネ！");
+                EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+                EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+            }
+        });
+    }
+    steps.push_back([](TovuriP& p) {
+        p.AutoRerunTime.SetText(L"3.5");
+        Click(p.TOVURIP_OK.hwnd());
+    });
+    const Script run = RunProperties(steps);
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(AutoRerunTime, 4);
+}
+
+// The same rule met by typing: clearing, a number too large, a minus sign.
+TEST_F(Properties, TypingIntoTheDelayField) {
+    AutoRerunTime = 10;
+    std::vector<std::string> failures;
+    const Script run = RunProperties({
+        [](TovuriP& p) { p.AutoRerunTime.Focus(); },
+        [&](TovuriP& p) {
+            EXPECT_EQ(p.FocusedControl(), &p.AutoRerunTime);
+            DWORD s = 0, e = 0;
+            SendMessageW(p.AutoRerunTime.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+            EXPECT_EQ(s, 0u);
+            EXPECT_EQ(e, 2u) << "the whole text is selected when the field gets the focus";
+            Type(L"\b");  // clears the selected number
+        },
+        [&](TovuriP& p) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, L"0～3600の数字で入力してネ！");
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"10") << "the old number comes back";
+            EXPECT_EQ(p.rerunTimeCopy(), 10);
+            Type(L"5000");  // the number put back is selected: typing replaces it
+        },
+        [&](TovuriP& p) {
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"3600");
+            EXPECT_EQ(p.rerunTimeCopy(), 3600);
+            EXPECT_EQ(host.boxes.size(), 1u) << "clamped silently";
+            Type(L"-5");
+        },
+        [&](TovuriP& p) {
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"0");
+            EXPECT_EQ(p.rerunTimeCopy(), 0);
+            EXPECT_EQ(host.boxes.size(), 1u) << "a minus sign on its way to a number is not scolded";
+            Type(L"123456");  // four characters at most
+        },
+        [&](TovuriP& p) {
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"1234") ;
+            EXPECT_EQ(p.rerunTimeCopy(), 1234);
+            Click(p.TOVURIP_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(AutoRerunTime, 1234);
+}
+
+TEST_F(Properties, OkCopiesTheSettingsBackAndSetsTheBalloonWidth) {
+    struct Case {
+        int type;
+        std::int32_t width;
+    };
+    const Case cases[] = {{0, 1440}, {1, 1440}, {2, 2200}, {3, 3000}};
+    for (const Case& c : cases) {
+        ResetState();
+        ScreenSaver = kTrue;
+        RandomMessage = kFalse;
+        FukidashiType = static_cast<std::int16_t>((c.type + 1) % 4);
+        FukidashiWidht = 999;
+        AutoRerunTime = 10;
+        const Script run = RunProperties({
+            [&](TovuriP& p) {
+                Click(p.FukidashiSise(c.type).hwnd());
+                Click(p.TovuriP_ScrenSaver.hwnd());
+                Click(p.TovuriP_RandomMsg.hwnd());
+                p.AutoRerunTime.SetText(L"77");
+            },
+            [&](TovuriP& p) {
+                EXPECT_EQ(p.balloonTypeCopy(), c.type);
+                EXPECT_EQ(p.screenSaverCopy(), kFalse);
+                EXPECT_EQ(p.randomMessageCopy(), kTrue);
+                EXPECT_EQ(FukidashiType, (c.type + 1) % 4) << "nothing reaches the state before OK";
+                Click(p.TOVURIP_OK.hwnd());
+            },
+        });
+        EXPECT_FALSE(run.gaveUp) << c.type;
+        EXPECT_EQ(FukidashiType, c.type);
+        EXPECT_EQ(FukidashiWidht, c.width) << c.type;
+        EXPECT_EQ(ScreenSaver, kFalse);
+        EXPECT_EQ(RandomMessage, kTrue);
+        EXPECT_EQ(AutoRerunTime, 77);
+        EXPECT_EQ(DialogOpen, kFalse);
+    }
+}
+
+// Values from outside the dialog's ranges: the field's rule runs at load as on typing,
+// and a balloon type without an option chooses none and gets the standard width at OK.
+TEST_F(Properties, StoredValuesOutOfRangeAreShownWithinIt) {
+    struct Case {
+        std::int32_t stored;
+        std::int16_t type;
+        const wchar_t* shows;
+    };
+    const Case cases[] = {{99999, 7, L"3600"}, {-20, -1, L"0"}};
+    for (const Case& c : cases) {
+        AutoRerunTime = c.stored;
+        FukidashiType = c.type;
+        FukidashiWidht = 3000;
+        const Script run = RunProperties({[&](TovuriP& p) {
+            EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), c.shows) << c.stored;
+            EXPECT_TRUE(host.boxes.empty()) << "clamped silently";
+            EXPECT_EQ(p.FukidashiSiseGroup.selected(), -1) << c.type;
+            Click(p.TOVURIP_OK.hwnd());
+        }});
+        EXPECT_FALSE(run.gaveUp);
+        EXPECT_EQ(AutoRerunTime, c.stored < 0 ? 0 : 3600);
+        EXPECT_EQ(FukidashiWidht, 1440);
+    }
+}
+
+TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing) {
+    const std::pair<const char*, Step> ways[] = {
+        {"cancel", [](TovuriP& p) { Click(p.TOVURIT_PNL_CANCEL.hwnd()); }},
+        {"escape", [](TovuriP&) { PostKey(VK_ESCAPE); }},
+        {"close box", [](TovuriP& p) { PostMessageW(p.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& [how, close] : ways) {
+        FukidashiType = 1;
+        FukidashiWidht = 1440;
+        const Settings before = Now();
+        const Script run = RunProperties({
+            [](TovuriP& p) {
+                for (HWND h : {p.CharaTop.hwnd(), p.TovuriP_ScrenSaver.hwnd(), p.TovuriP_RandomMsg.hwnd(),
+                               p.FukidashiSise(3).hwnd()})
+                    Click(h);
+                p.AutoRerunTime.SetText(L"600");
+            },
+            close,
+        });
+        EXPECT_EQ(run.ran, 2) << how;
+        EXPECT_FALSE(run.gaveUp) << how;
+        EXPECT_TRUE(Now() == before) << how;
+        EXPECT_EQ(DialogOpen, kFalse) << how;
+    }
+}
+
+// SetTopmost runs only when the always-on-top box ends changed; the windows' own
+// topmost flag shows whether it ran (the fixture leaves them not topmost).
+TEST_F(Properties, TopmostIsAppliedOnlyWhenTheSettingChanged) {
+    struct Case {
+        const char* what;
+        std::int16_t before;
+        int clicks;
+        bool topmostAfter;
+    };
+    const Case cases[] = {
+        // Set but not applied (as left by the fixture): OK alone must not apply it.
+        {"untouched", kTrue, 0, false},
+        {"toggled twice", kTrue, 2, false},
+        {"switched on", kFalse, 1, true},
+    };
+    const HWND character = CharacterWindow().hwnd(), balloon = BalloonWindow().hwnd();
+    for (const Case& c : cases) {
+        TopWindowCheck = kFalse;
+        SetTopmost();
+        ASSERT_FALSE(Topmost(character));
+        TopWindowCheck = c.before;
+        RunProperties({[&](TovuriP& p) {
+            for (int i = 0; i < c.clicks; ++i) Click(p.CharaTop.hwnd());
+            Click(p.TOVURIP_OK.hwnd());
+        }});
+        EXPECT_EQ(Topmost(character), c.topmostAfter) << c.what;
+        EXPECT_EQ(Topmost(balloon), c.topmostAfter) << c.what;
+    }
+    // And off again.
+    ASSERT_EQ(TopWindowCheck, kTrue);
+    RunProperties({[](TovuriP& p) {
+        Click(p.CharaTop.hwnd());
+        Click(p.TOVURIP_OK.hwnd());
+    }});
+    EXPECT_EQ(TopWindowCheck, kFalse);
+    EXPECT_FALSE(Topmost(character));
+    EXPECT_FALSE(Topmost(balloon));
+}
+
+TEST_F(Properties, SetTopmostPlacesTheWindowsWhereTheyStandAndLeavesAClosedBalloonHidden) {
+    TovuriC& c = CharacterWindow();
+    TovuriF& f = BalloonWindow();
+    ASSERT_FALSE(BalloonUp());
+    ASSERT_FALSE(f.visible());
+    const RECT balloonBefore = [&] { RECT r; GetWindowRect(f.hwnd(), &r); return r; }();
+    TopWindowCheck = kTrue;
+    SetTopmost();
+    EXPECT_TRUE(Topmost(c.hwnd()));
+    EXPECT_TRUE(IsWindowVisible(c.hwnd()));
+    RECT r;
+    GetWindowRect(c.hwnd(), &r);
+    EXPECT_EQ(r.left, ui::ToPixels(1500));
+    EXPECT_EQ(r.top, ui::ToPixels(1500));
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_TRUE(Topmost(f.hwnd()));
+    EXPECT_FALSE(f.visible()) << "a closed balloon stays hidden";
+    GetWindowRect(f.hwnd(), &r);
+    EXPECT_TRUE(EqualRect(&r, &balloonBefore));
+
+    // A balloon that is up keeps its place and stays on top when shown again.
+    ShowBalloon(L"こんにちは");
+    EXPECT_TRUE(Topmost(f.hwnd()));
+    ShowBalloon();
+    TopWindowCheck = kFalse;
+    SetTopmost();
+    EXPECT_FALSE(Topmost(c.hwnd()));
+    EXPECT_FALSE(Topmost(f.hwnd()));
+}
+
+TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
+    FukidashiType = 0;
+    ScreenSaver = kTrue;
+    const Script run = RunProperties({
+        [](TovuriP&) { PostKey(VK_F4); },
+        [&](TovuriP& p) {
+            ASSERT_EQ(host.starts.size(), 1u) << "F4 reaches the shared function keys";
+            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            EXPECT_EQ(PropertiesForm(), &p) << "and the dialog stays";
+            p.CharaTop.Focus();
+        },
+        // Tab goes round in order; of the options only the chosen one is a stop.
+        [](TovuriP&) { PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TovuriP_ScrenSaver); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TovuriP_RandomMsg); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.AutoRerunTime); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.FukidashiSise(0)); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_OK); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIT_PNL_CANCEL); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_HELP); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.CharaTop); PostKey(VK_TAB, false, true); },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_HELP) << "Shift+Tab goes back";
+            p.AutoRerunTime.Focus();
+        },
+        // Alt+N from inside the text field chooses 標準; Alt+W comes back to the field.
+        [](TovuriP&) { PostKey('N', true); },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.balloonTypeCopy(), 1);
+            EXPECT_EQ(p.FocusedControl(), &p.FukidashiSise(1));
+            EXPECT_EQ(SendMessageW(p.FukidashiSise(1).hwnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
+            PostKey(VK_RIGHT);
+        },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.balloonTypeCopy(), 2) << "arrows move within the options";
+            PostKey('W', true);
+        },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.FocusedControl(), &p.AutoRerunTime);
+            PostKey('S', true);
+        },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.screenSaverCopy(), kFalse) << "Alt+S turns the screen-saver box off";
+            Click(p.TOVURIP_HELP.hwnd());
+        },
+        [&](TovuriP& p) {
+            ASSERT_EQ(host.helps.size(), 1u);
+            EXPECT_EQ(host.helps[0].file, L"C:\\app\\TOVURI95.HLP");
+            EXPECT_EQ(host.helps[0].context, 30000);
+            EXPECT_EQ(PropertiesForm(), &p);
+            p.AutoRerunTime.Focus();
+            PostKey(VK_RETURN);  // Enter in the field is OK
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(PropertiesForm(), nullptr);
+    EXPECT_EQ(FukidashiType, 2);
+    EXPECT_EQ(FukidashiWidht, 2200);
+    EXPECT_EQ(ScreenSaver, kFalse);
+}
+
+}  // namespace
+}  // namespace kesomaru
