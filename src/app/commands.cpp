@@ -10,6 +10,7 @@
 #include "dialogs/about_box.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
+#include "talk/properties_dialog.h"
 
 namespace kesomaru {
 
@@ -33,7 +34,6 @@ void Finish(ExitOutcome outcome) {
 void EndWindowsCommand() { Finish(ShutDownWindows()); }
 void RestartCommand() { Finish(RestartComputer()); }
 void EndPatrolCommand() { Finish(EndPatrol()); }
-void OpenPropertiesDialog() {}
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void RunMenuCommand(MenuCommand command) {
     case MenuCommand::MNU_WINExit: EndWindowsCommand(); break;
     case MenuCommand::MNU_WINRST: RestartCommand(); break;
     case MenuCommand::MNU_EXIT: EndPatrolCommand(); break;
-    case MenuCommand::MNU_Property: OpenPropertiesDialog(); break;
+    case MenuCommand::MNU_Property: PropertiesCommand(); break;
     case MenuCommand::LauncherAtPointer: OpenLauncherBarAtPointer(); break;
     case MenuCommand::None: break;
     }
