@@ -35,11 +35,7 @@ protected:
         DestroyCharacterWindow();
         DropQuit();
     }
-    // Unloading the character window asks the message loop to end: later loops must not see that.
-    static void DropQuit() {
-        MSG quit;
-        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
-    }
+    static void DropQuit() { DropQuitMessages(); }
     TovuriC& Start() {
         c_ = &CreatePatrolWindow();
         EXPECT_TRUE(c_->Load());
@@ -381,8 +377,7 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     };
     static Seen seen;
     seen = Seen{};
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    DropQuitMessages();
     const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         TovuriA* box = AboutBoxForm();

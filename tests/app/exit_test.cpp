@@ -79,12 +79,7 @@ protected:
         DestroyCharacterWindow();
         DropQuit();
     }
-    static bool DropQuit() {
-        MSG quit;
-        bool any = false;
-        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) any = true;
-        return any;
-    }
+    static bool DropQuit() { return DropQuitMessages(); }
     TestHost host_;
     TovuriC* c_ = nullptr;
     std::int16_t talkingAtBox_ = 0;

@@ -325,8 +325,7 @@ TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
         EXPECT_FALSE(c_->loaded()) << stay;
         EXPECT_FALSE(TrayIconShown());
         EXPECT_TRUE(host_.helps.empty());
-        MSG quit;
-        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        DropQuitMessages();
         DestroyCharacterWindow();
         c_ = &CreatePatrolWindow();
         c_->Load();

@@ -14,6 +14,13 @@ void ResetState() {
     IconSize = 480;
 }
 
+bool DropQuitMessages() {
+    MSG quit;
+    bool any = false;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) any = true;
+    return any;
+}
+
 void ResetStore() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru"); }
 
 }  // namespace kesomaru

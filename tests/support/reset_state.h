@@ -6,5 +6,8 @@ namespace kesomaru {
 
 void ResetState();
 void ResetStore();
+// Unloading the character window asks the message loop to end; a test that goes on
+// drops that request so later loops run. True when there was one.
+bool DropQuitMessages();
 
 }  // namespace kesomaru

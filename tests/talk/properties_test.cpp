@@ -106,9 +106,7 @@ class Properties : public ::testing::Test {
 protected:
     void SetUp() override {
         // A character window unloaded by an earlier test leaves a quit behind.
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropQuitMessages();
         ResetState();
         HelpFilePath = L"C:\\app\\TOVURI95.HLP";
         TovuriC& c = CharacterWindow();
