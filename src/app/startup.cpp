@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "character/character_window.h"
+#include "alarm/alarm_check.h"
 #include "character/auxiliary_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
@@ -134,14 +135,6 @@ std::wstring MakerWordText(const VersionBlock& v, const LocalTime& d) {
            L"\r著　作　権　　：　" + v.legalCopyright +         // copyright
            L"\rﾊﾞｰｼﾞｮﾝ番号 ：　" + version +                   // version
            L"\r\r" + date + L" 版だよ！";
-}
-
-void ArmAlarms(double secondsOfDay) {
-    for (AlarmEntry& a : Alarms) {
-        int due = 0;
-        // The alarm's whole minute counts: "10:00" is still due at 10:00:59.
-        a.Armed = ParseTimeHM(a.TimeHM, due) && std::floor(secondsOfDay) <= due + 59 ? 1 : 0;
-    }
 }
 
 bool StartedWithMakerWord() { return g_makerWord; }

@@ -33,9 +33,6 @@ VersionBlock ReadVersionBlock(const std::wstring& exePath);
 std::wstring MakerWordText(const VersionBlock& v, const LocalTime& fileDate);
 inline const wchar_t* const kMakerWordTitle = L"Kesomaru for Windows95  Version 1.2";
 
-// Arms each alarm whose time (with ":59" appended) is not yet past at secondsOfDay.
-void ArmAlarms(double secondsOfDay);
-
 // True when start-up was told the maker's word (no splash).
 bool StartedWithMakerWord();
 

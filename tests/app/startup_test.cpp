@@ -3,6 +3,7 @@
 #include "character/tray_icon.h"
 #include "core/settings.h"
 #include "app/patrol_window.h"
+#include "alarm/alarm_check.h"
 #include "app/startup.h"
 #include "dialogs/splash_window.h"
 #include "support/reset_state.h"

@@ -1,0 +1,78 @@
+#include "alarm/alarm_check.h"
+
+#include "character/auxiliary_window.h"
+#include "character/character_window.h"
+#include "character/image_store.h"
+#include "character/walk.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "host/host.h"
+#include "talk/balloon.h"
+#include "ui/screen.h"
+
+#include <cmath>
+
+namespace kesomaru {
+
+void ArmAlarms(double secondsOfDay) {
+    for (AlarmEntry& a : Alarms) {
+        int due = 0;
+        // The alarm's whole minute counts: "10:00" is still due at 10:00:59.
+        a.Armed = ParseTimeHM(a.TimeHM, due) && std::floor(secondsOfDay) <= due + 59 ? 1 : 0;
+    }
+}
+
+void AlarmZoom() {
+    TovuriZ& z = AuxiliaryWindow();
+    const int slot = 2 * CharaNo;
+    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(ImageStore[slot]);
+    z.Move(z.Left(), z.Top(), IconSize, IconSize);
+    z.TOVURIZ_IMG.Move(0, 0, IconSize, IconSize);
+    ui::CenterForm(z);
+    z.Show();
+    for (int i = 1; i <= 7; ++i) {
+        const double b = static_cast<double>(i) * IconSize;
+        z.Move(-b, z.Top(), b, b);
+        z.TOVURIZ_IMG.Move(0, 0, b, b);
+        ui::CenterForm(z);
+        z.TOVURIZ_IMG.SetLeft(-b);
+        z.TOVURIZ_IMG.SetLeft(0);
+        if (z.hwnd()) UpdateWindow(z.hwnd());
+    }
+    UnloadAuxiliaryWindow();
+}
+
+void AlarmCheck() {
+    host::Clock& clock = host::clock();
+    const std::wstring today = clock.TodayYmd();
+    if (TodayYmd < today) {
+        TodayYmd = today;
+        for (AlarmEntry& a : Alarms) a.Armed = 1;
+    }
+    const double now = clock.SecondsSinceMidnight();
+    for (int j = 1; j <= kAlarmCount; ++j) {
+        AlarmEntry& a = Alarms[j];
+        if (a.Armed != 1 || a.TimerSetType <= 1) continue;
+        // A time that is no "hh:mm" (only a hand-edited store holds one) never fires.
+        int due = 0;
+        if (!ParseTimeHM(a.TimeHM, due) || now < due) continue;
+        if (DialogOpen != 0) continue;
+        const double left = CharacterWindow().Left();
+        if ((left < 0 || left > ui::ScreenWidth() - IconSize) && !StayInPlace()) continue;
+
+        TalkMode = 0;
+        a.Armed = 0;
+        if (a.TimerSetType == 2) a.TimerSetType = 1;
+        AlarmZoom();
+        CharacterWindow().Show();
+        ShowBalloon(a.Message);
+        if (a.SoundCheck == 1 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
+        // The chatter waits its whole interval from here: a line due in this very tick
+        // would replace the alarm's text before anyone could read it.
+        LocalTime t = clock.Now();
+        t.millisecond = 0;
+        LastChatter = ToSerial(t);
+    }
+}
+
+}  // namespace kesomaru
