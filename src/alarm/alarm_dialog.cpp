@@ -1,0 +1,375 @@
+#include "alarm/alarm_dialog.h"
+
+#include "alarm/alarm_check.h"
+#include "character/character_window.h"
+#include "character/keys.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "host/host.h"
+#include "talk/balloon.h"
+#include "ui/screen.h"
+
+#include <memory>
+
+namespace kesomaru {
+
+namespace {
+
+const ui::FontSpec kGothic{L"ＭＳ ゴシック", 11.25};
+const ui::FontSpec kTabFont{L"ＭＳ ゴシック", 9.75};
+const ui::FontSpec kCaptionFont{L"ＭＳ ゴシック", 12};
+const ui::FontSpec kTimeFont{L"ＭＳ ゴシック", 36, true};
+const ui::FontSpec kPanelFont{L"MS Sans Serif", 24};
+
+constexpr double kButtonWidth = 1300, kButtonHeight = 375;
+constexpr int kHelpContext = 18000;
+const COLORREF kPanelColor = RGB(0x80, 0xFF, 0xFF);  // &H00FFFF80&
+const COLORREF kTimeBlue = RGB(0, 0, 255);            // &H00FF0000&
+const COLORREF kPressed = RGB(80, 80, 80);
+const COLORREF kRaised = RGB(255, 255, 255);
+
+const wchar_t kBadTime[] = L"時間の指定方法が正しくありません。";
+const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
+
+std::unique_ptr<TovuriT> g_alarmForm;
+std::function<bool()> g_fileDialog;
+
+// The number at the front of a text, as the old Val read it: digits up to the first
+// other character, 0 when there are none.
+int LeadingNumber(const std::wstring& text) {
+    int v = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') break;
+        v = v * 10 + (c - L'0');
+    }
+    return v;
+}
+
+std::wstring TwoDigits(int n) {
+    const std::wstring s = L"0" + std::to_wstring(n);
+    return s.substr(s.size() - 2);
+}
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+}  // namespace
+
+void BorderLabel::Paint(HDC dc) const {
+    ui::Label::Paint(dc);
+    if (!visible()) return;
+    RECT r{ui::ToPixels(left()), ui::ToPixels(top()), ui::ToPixels(left() + width()), ui::ToPixels(top() + height())};
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+std::wstring FormatTimeHM(int hour, int minute) { return TwoDigits(hour) + L":" + TwoDigits(minute); }
+
+TovuriT::TovuriT(HICON icon)
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+      // The frame first: it stays below the controls drawn over it.
+      Frame1(*this, 120, 120, 6360, 2640),
+      Label2(*this),
+      TOVURIT_TIME_LBL(*this),
+      // Windowed controls in tab order.
+      TOVURIT_PNL_SCRL1(*this, ui::Orientation::Horizontal, 3180, 720, 1755, 285),
+      TOVURIT_PNL_SCRL2(*this, ui::Orientation::Horizontal, 3180, 1140, 1755, 285),
+      TOVURIT_HELP(*this, 5160, 1080, 1155, 375),
+      Image1(*this),
+      TOVURIT_PNL_COMBO1(*this, ui::ComboStyle::DropDown, 3180, 1740, 3135, 345),
+      TOVURIT_PNL_CHKW(*this, 300, 2240, 1515, 375),
+      TOVURIT_PNL_WAVTEXT(*this, 1860, 2280, 4455, 330),
+      TOVURIT_PNL_OPEN(*this, 240, 2880, kButtonWidth, kButtonHeight),
+      TOVURIT_PNL_EFFECT(*this, 1740, 2880, kButtonWidth, kButtonHeight),
+      TOVURIT_PNL_OK(*this, 3480, 2880, kButtonWidth, kButtonHeight),
+      TOVURIT_PNL_CANCEL(*this, 5040, 2880, kButtonWidth, kButtonHeight),
+      tab1_(*this), tab2_(*this), tab3_(*this), tab4_(*this), tab5_(*this),
+      tabs_{&tab1_, &tab2_, &tab3_, &tab4_, &tab5_},
+      number1_(*this), number2_(*this), number3_(*this), number4_(*this), number5_(*this),
+      tabNumbers_{&number1_, &number2_, &number3_, &number4_, &number5_},
+      lines_{ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
+             ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
+             ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
+             ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this)},
+      timeWhite_(*this),
+      timeBlue_(*this),
+      hourCaption_(*this),
+      minuteCaption_(*this),
+      off_(*this, KindGroup, 300, 1740, 1000, 375),
+      once_(*this, KindGroup, 1200, 1740, 1000, 375),
+      daily_(*this, KindGroup, 2100, 1740, 1000, 375),
+      kinds_{&off_, &once_, &daily_},
+      icon_(icon) {
+    Move(0, 0, 6690, 3585);
+    SetCaption(L"アラームセット");
+
+    for (int i = 0; i < 5; ++i) {
+        tabs_[i]->Move(2940 + 420 * i, 300, 315, 300);
+        ui::Label& n = *tabNumbers_[i];
+        n.Move(3000 + 420 * i, 360, 195, 195);
+        n.SetCaption(std::to_wstring(i + 1));
+        n.SetFont(kTabFont);
+        n.SetAlignment(2);
+        n.SetTransparent(true);
+        n.SetWordWrap(false);
+    }
+    for (ui::Line& l : lines_) l.SetBorderWidth(1);
+
+    Label2.Move(300, 660, 2295, 765);
+    Label2.SetFont(kPanelFont);
+    Label2.SetBackColor(kPanelColor);
+    timeWhite_.Move(510, 675, 1965, 675);
+    timeWhite_.SetForeColor(RGB(255, 255, 255));
+    timeBlue_.Move(540, 690, 1935, 690);
+    timeBlue_.SetForeColor(kTimeBlue);
+    for (ui::Label* t : {&timeWhite_, &timeBlue_}) {
+        t->SetCaption(L"00:00");
+        t->SetFont(kTimeFont);
+        t->SetTransparent(true);
+        t->SetWordWrap(false);
+    }
+    TOVURIT_TIME_LBL.Move(300, 660, 2295, 735);
+    TOVURIT_TIME_LBL.SetTransparent(true);
+
+    hourCaption_.Move(2760, 720, 375, 285);
+    hourCaption_.SetCaption(L"時");
+    minuteCaption_.Move(2760, 1140, 375, 285);
+    minuteCaption_.SetCaption(L"分");
+    for (ui::Label* l : {&hourCaption_, &minuteCaption_}) {
+        l->SetFont(kCaptionFont);
+        l->SetTransparent(true);
+        l->SetWordWrap(false);
+    }
+
+    TOVURIT_PNL_SCRL1.SetRange(0, 23);
+    TOVURIT_PNL_SCRL1.SetLargeChange(1);
+    TOVURIT_PNL_SCRL2.SetRange(0, 59);
+    TOVURIT_PNL_SCRL2.SetLargeChange(10);
+
+    TOVURIT_HELP.SetCaption(L"ﾍﾙﾌﾟ(&H)");
+    Image1.Move(5520, 480, 480, 480);
+
+    const wchar_t* const kindCaptions[] = {L"無効", L"一度", L"毎日"};
+    for (int i = 0; i < 3; ++i) kinds_[i]->SetCaption(kindCaptions[i]);
+    // The options come after the help button in tab order, before the message.
+    int tab = TOVURIT_HELP.tabIndex();
+    for (ui::OptionButton* o : kinds_) o->SetTabIndex(++tab);
+    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
+             &TOVURIT_PNL_COMBO1, &TOVURIT_PNL_CHKW, &TOVURIT_PNL_WAVTEXT, &TOVURIT_PNL_OPEN, &TOVURIT_PNL_EFFECT,
+             &TOVURIT_PNL_OK, &TOVURIT_PNL_CANCEL})
+        w->SetTabIndex(++tab);
+
+    TOVURIT_PNL_CHKW.SetCaption(L"サウンド");
+    TOVURIT_PNL_OPEN.SetCaption(L"参照(&F)");
+    TOVURIT_PNL_EFFECT.SetCaption(L"テスト(&T)");
+    TOVURIT_PNL_OK.SetCaption(L"&OK");
+    TOVURIT_PNL_OK.SetDefault(true);
+    TOVURIT_PNL_CANCEL.SetCaption(L"ｷｬﾝｾﾙ");
+    TOVURIT_PNL_CANCEL.SetCancel(true);
+    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
+             &Frame1, &TOVURIT_HELP, &off_, &once_, &daily_, &TOVURIT_PNL_COMBO1, &TOVURIT_PNL_CHKW,
+             &TOVURIT_PNL_WAVTEXT, &TOVURIT_PNL_OPEN, &TOVURIT_PNL_EFFECT, &TOVURIT_PNL_OK, &TOVURIT_PNL_CANCEL})
+        w->SetFont(kGothic);
+
+    TOVURIT_PNL_SCRL1.onChange = [this] {
+        Current().hour = static_cast<std::int16_t>(TOVURIT_PNL_SCRL1.value());
+        TimeChanged();
+    };
+    TOVURIT_PNL_SCRL2.onChange = [this] {
+        Current().minute = static_cast<std::int16_t>(TOVURIT_PNL_SCRL2.value());
+        TimeChanged();
+    };
+    KindGroup.onChange = [this] {
+        const int i = KindGroup.selected();
+        if (i >= 0) Current().kind = static_cast<std::int16_t>(i + 1);
+    };
+    TOVURIT_PNL_COMBO1.onClick = [this] { Current().message = TOVURIT_PNL_COMBO1.text(); };
+    TOVURIT_PNL_COMBO1.onChange = [this] { Current().message = TOVURIT_PNL_COMBO1.text(); };
+    TOVURIT_PNL_WAVTEXT.onChange = [this] { Current().sound = TOVURIT_PNL_WAVTEXT.text(); };
+    TOVURIT_PNL_CHKW.onClick = [this] { Current().soundCheck = static_cast<std::int16_t>(TOVURIT_PNL_CHKW.value()); };
+    TOVURIT_PNL_OPEN.onClick = [this] { Browse(); };
+    TOVURIT_PNL_EFFECT.onClick = [this] { TestSound(); };
+    TOVURIT_PNL_OK.onClick = [this] { Ok(); };
+    TOVURIT_PNL_CANCEL.onClick = [this] { Unload(); };
+    TOVURIT_HELP.onClick = [] {
+        host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath, kHelpContext);
+    };
+}
+
+TovuriT::~TovuriT() {
+    Unload();
+    if (owner_) DestroyWindow(owner_);
+}
+
+void TovuriT::OnLoad() {
+    if (icon_) {
+        SetIcon(icon_);
+        Image1.SetPicture(ui::PictureFromIcon(icon_));
+    }
+    if (!owner_)
+        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    ui::CenterForm(*this);
+
+    DialogOpen = kTrue;
+
+    for (int n = 1; n <= kAlarmCount; ++n) {
+        const AlarmEntry& a = Alarms[n];
+        AlarmCopy& c = copies_[n - 1];
+        c.time = a.TimeHM;
+        c.hour = static_cast<std::int16_t>(LeadingNumber(a.TimeHM.substr(0, 2)));
+        c.minute = static_cast<std::int16_t>(LeadingNumber(a.TimeHM.size() >= 2 ? a.TimeHM.substr(a.TimeHM.size() - 2) : a.TimeHM));
+        c.message = a.Message;
+        c.sound = a.Soundfile;
+        c.soundCheck = a.SoundCheck;
+        c.armed = a.Armed;
+        c.kind = a.TimerSetType;
+    }
+
+    TOVURIT_PNL_COMBO1.Clear();
+    for (const std::wstring& phrase : AlarmPhrases) TOVURIT_PNL_COMBO1.AddItem(phrase);
+
+    if (AlarmNo < 1 || AlarmNo > kAlarmCount) AlarmNo = 1;  // only an outside change could break it
+    DrawAlarmTabs(AlarmNo);
+    SelectAlarm(AlarmNo);
+    ShowTime();
+}
+
+void TovuriT::OnUnload() { DialogOpen = kFalse; }
+
+void TovuriT::SelectAlarm(int n) {
+    if (n < 1 || n > kAlarmCount) return;
+    AlarmNo = static_cast<std::int16_t>(n);
+    DrawAlarmTabs(n);
+    // Copied first: each control's handler writes into the copy while the next is set.
+    const AlarmCopy c = copies_[n - 1];
+    TOVURIT_PNL_SCRL1.SetValue(c.hour);
+    TOVURIT_PNL_SCRL2.SetValue(c.minute);
+    TOVURIT_PNL_COMBO1.SetText(c.message);
+    TOVURIT_PNL_WAVTEXT.SetText(c.sound);
+    TOVURIT_PNL_CHKW.SetValue(c.soundCheck != 0 ? 1 : 0);
+    KindGroup.Select(c.kind - 1);
+    // What the controls wrote back is the same, save a time the scroll bars could not
+    // show; the page shows the stored time, so that OK can name a bad one.
+    copies_[n - 1] = c;
+    ShowTime();
+}
+
+void TovuriT::DrawAlarmTabs(int n) {
+    for (int i = 1; i <= 5; ++i) {
+        const ui::Image& t = TimerNo(i);
+        const double l = t.left(), tp = t.top(), w = t.width(), h = t.height();
+        const COLORREF lit = i == n ? kPressed : kRaised, shade = i == n ? kRaised : kPressed;
+        O3DL(4 * i - 3).Set(l, tp, l + w, tp);
+        O3DL(4 * i - 3).SetColor(lit);
+        O3DL(4 * i - 2).Set(l, tp, l, tp + h);
+        O3DL(4 * i - 2).SetColor(lit);
+        O3DL(4 * i - 1).Set(l + w, tp, l + w, tp + h);
+        O3DL(4 * i - 1).SetColor(shade);
+        O3DL(4 * i).Set(l, tp + h, l + w, tp + h);
+        O3DL(4 * i).SetColor(shade);
+    }
+}
+
+void TovuriT::TimeChanged() {
+    AlarmCopy& c = Current();
+    c.time = FormatTimeHM(c.hour, c.minute);
+    ShowTime();
+}
+
+void TovuriT::ShowTime() {
+    const std::wstring& t = Current().time;
+    timeWhite_.SetCaption(t);
+    timeBlue_.SetCaption(t);
+}
+
+void TovuriT::SetTimeToNow() {
+    const LocalTime now = host::clock().Now();
+    TOVURIT_PNL_SCRL1.SetValue(now.hour);
+    TOVURIT_PNL_SCRL2.SetValue(now.minute);
+    // The bars may already stand there while the text holds a time they cannot show.
+    TimeChanged();
+}
+
+void TovuriT::OnMouseDown(int button, int, double x, double y) {
+    for (int i = 1; i <= 5; ++i)
+        if (TimerNo(i).Contains(x, y) || TimerNoL(i).Contains(x, y)) {
+            SelectAlarm(i);
+            return;
+        }
+    if (button == 1 && TOVURIT_TIME_LBL.Contains(x, y)) SetTimeToNow();
+}
+
+bool TovuriT::OnKeyDown(int vk, int shift) {
+    if (shift == 2) {
+        if (vk >= '1' && vk <= '5') {
+            SelectAlarm(vk - '0');
+            return true;
+        }
+        if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD5) {
+            SelectAlarm(vk - VK_NUMPAD0);
+            return true;
+        }
+    }
+    return FunctionKeys(vk, shift);
+}
+
+void TovuriT::Browse() {
+    if (!showFileDialog) return;
+    FileDlgTitle = kBrowseTitle;
+    FileDlgPattern = L"*.wav";
+    FileDlgDir = CurrentDir();
+    FileDlgOk = kFalse;
+    if (showFileDialog() && FileDlgOk != 0) TOVURIT_PNL_WAVTEXT.SetText(Upper(FileDlgResult));
+}
+
+void TovuriT::TestSound() {
+    // Whether or not the sound is switched on for the alarm: this is the way to hear it.
+    if (!host::programs().PlayWave(TOVURIT_PNL_WAVTEXT.text())) host::programs().Beep();
+}
+
+void TovuriT::Ok() {
+    for (const AlarmCopy& c : copies_) {
+        int due = 0;
+        if (!ParseTimeHM(c.time, due)) {
+            host::prompts().ShowMessage(hwnd(), kBadTime, kAppTitle, MB_OK);
+            return;
+        }
+    }
+    for (int n = 1; n <= kAlarmCount; ++n) {
+        const AlarmCopy& c = copies_[n - 1];
+        AlarmEntry& a = Alarms[n];
+        a.TimeHM = c.time;
+        a.Message = c.message;
+        a.Soundfile = c.sound;
+        a.SoundCheck = c.soundCheck;
+        a.TimerSetType = c.kind;
+    }
+    // Start-up's rule: an alarm whose minute has not fully passed fires today.
+    ArmAlarms(host::clock().SecondsSinceMidnight());
+    Unload();
+}
+
+void SetAlarmFileDialog(std::function<bool()> show) { g_fileDialog = std::move(show); }
+
+void AlarmDialogCommand() {
+    CloseBalloonIfUp();
+    if (g_alarmForm && g_alarmForm->loaded()) {
+        // Asked for again from the balloon or the tray while it is up: bring it back.
+        ShowWindow(g_alarmForm->hwnd(), SW_RESTORE);
+        SetForegroundWindow(g_alarmForm->hwnd());
+        return;
+    }
+    const TovuriC& c = CharacterWindow();
+    HICON icon = c.loaded() ? reinterpret_cast<HICON>(SendMessageW(c.hwnd(), WM_GETICON, ICON_BIG, 0)) : nullptr;
+    g_alarmForm = std::make_unique<TovuriT>(icon);
+    g_alarmForm->showFileDialog = g_fileDialog;
+    if (g_alarmForm->Load()) g_alarmForm->ShowModal();
+    g_alarmForm.reset();
+}
+
+TovuriT* AlarmForm() { return g_alarmForm && g_alarmForm->loaded() ? g_alarmForm.get() : nullptr; }
+
+}  // namespace kesomaru

@@ -1,0 +1,123 @@
+// The alarm dialog TovuriT: five pages, one per alarm, each with its time, kind, text and
+// sound. It works on copies of the five alarms; OK checks the times, re-arms the alarms
+// and puts the copies back, Cancel drops them.
+#pragma once
+
+#include "core/state.h"
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+#include "ui/ranges.h"
+#include "ui/text_box.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kesomaru {
+
+// A label with a one-pixel black border, the panel behind the big time.
+class BorderLabel : public ui::Label {
+public:
+    using ui::Label::Label;
+    void Paint(HDC dc) const override;
+};
+
+// "hh:mm" from an hour and a minute, each as two digits.
+std::wstring FormatTimeHM(int hour, int minute);
+
+// The dialog's working copy of one alarm.
+struct AlarmCopy {
+    std::wstring time;  // "hh:mm"
+    std::int16_t hour = 0;
+    std::int16_t minute = 0;
+    std::wstring message;
+    std::wstring sound;
+    std::int16_t soundCheck = 0;
+    std::int16_t armed = 0;
+    std::int16_t kind = 1;
+};
+
+class TovuriT : public ui::Form {
+public:
+    // icon: the character window's icon (not owned).
+    explicit TovuriT(HICON icon);
+    ~TovuriT() override;
+
+    // The file selection dialog, shown modally: it reads FileDlgTitle, FileDlgPattern and
+    // FileDlgDir, sets FileDlgOk and FileDlgResult and returns FileDlgOk != 0. Unset, the
+    // browse button does nothing.
+    std::function<bool()> showFileDialog;
+
+    ui::Frame Frame1;
+    ui::Image& TimerNo(int i) { return *tabs_[Index(i)]; }
+    ui::Label& TimerNoL(int i) { return *tabNumbers_[Index(i)]; }
+    ui::Line& O3DL(int i) { return lines_[i < 1 || i > 20 ? 0 : i - 1]; }
+    BorderLabel Label2;
+    ui::Label& TOVURIT_PNL_TIME(int i) { return i == 0 ? timeBlue_ : timeWhite_; }
+    ui::Label TOVURIT_TIME_LBL;
+    ui::Label& Label1(int i) { return i == 0 ? minuteCaption_ : hourCaption_; }
+    ui::ScrollBar TOVURIT_PNL_SCRL1;
+    ui::ScrollBar TOVURIT_PNL_SCRL2;
+    ui::CommandButton TOVURIT_HELP;
+    ui::Image Image1;
+    ui::OptionGroup KindGroup;
+    ui::OptionButton& TOVURIT_PNL_Opt(int i) { return *kinds_[i < 1 || i > 3 ? 0 : i - 1]; }
+    ui::ComboBox TOVURIT_PNL_COMBO1;
+    ui::CheckBox TOVURIT_PNL_CHKW;
+    ui::TextBox TOVURIT_PNL_WAVTEXT;
+    ui::CommandButton TOVURIT_PNL_OPEN;
+    ui::CommandButton TOVURIT_PNL_EFFECT;
+    ui::CommandButton TOVURIT_PNL_OK;
+    ui::CommandButton TOVURIT_PNL_CANCEL;
+
+    void SelectAlarm(int n);
+    void DrawAlarmTabs(int n);
+    void SetTimeToNow();  // a click on the time display
+
+    // The dialog's copies of alarm n (1..5) while it is open.
+    const AlarmCopy& copy(int n) const { return copies_[Index(n)]; }
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    bool OnKeyDown(int vk, int shift) override;
+    void OnMouseDown(int button, int shift, double x, double y) override;
+
+private:
+    static int Index(int n) { return n < 1 || n > 5 ? 0 : n - 1; }
+    AlarmCopy& Current() { return copies_[Index(AlarmNo)]; }
+    void TimeChanged();
+    void ShowTime();
+    void Browse();
+    void TestSound();
+    void Ok();
+
+    ui::Image tab1_, tab2_, tab3_, tab4_, tab5_;
+    std::array<ui::Image*, 5> tabs_;
+    ui::Label number1_, number2_, number3_, number4_, number5_;
+    std::array<ui::Label*, 5> tabNumbers_;
+    std::array<ui::Line, 20> lines_;
+    ui::Label timeWhite_, timeBlue_;
+    ui::Label hourCaption_, minuteCaption_;
+    ui::OptionButton off_, once_, daily_;
+    std::array<ui::OptionButton*, 3> kinds_;
+
+    HICON icon_;
+    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
+    std::array<AlarmCopy, 5> copies_{};
+};
+
+// The MNU_TIMERSET command: close-if-up, then the dialog, modal and centred.
+void AlarmDialogCommand();
+
+// The file selection dialog the browse button opens (see TovuriT::showFileDialog); the
+// program sets it once at start-up.
+void SetAlarmFileDialog(std::function<bool()> show);
+
+// The dialog while it is loaded, else nullptr.
+TovuriT* AlarmForm();
+
+}  // namespace kesomaru

@@ -1,0 +1,585 @@
+// The alarm dialog, driven inside its own modal loop by a thread timer that runs one step
+// per tick, as a person would act on it.
+#include "alarm/alarm_check.h"
+#include "alarm/alarm_dialog.h"
+#include "app/patrol_window.h"
+#include "core/state.h"
+#include "host/test_host.h"
+#include "support/reset_state.h"
+#include "talk/balloon.h"
+#include "talk/balloon_window.h"
+#include "ui/form.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kesomaru {
+namespace {
+
+using Step = std::function<void(TovuriT&)>;
+
+struct Script {
+    std::deque<Step> steps;
+    int ran = 0;
+    bool gaveUp = false;
+};
+Script* g_script = nullptr;
+
+void SetModifiers(bool ctrl, bool shift = false) {
+    BYTE ks[256] = {};
+    GetKeyboardState(ks);
+    ks[VK_CONTROL] = ks[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    ks[VK_SHIFT] = ks[VK_LSHIFT] = shift ? 0x80 : 0;
+    ks[VK_MENU] = ks[VK_LMENU] = 0;
+    SetKeyboardState(ks);
+}
+
+void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
+    TovuriT* form = AlarmForm();
+    if (!g_script || !form) return;
+    SetModifiers(false);  // what a step held is let go before the next
+    if (g_script->steps.empty()) return;
+    Step step = std::move(g_script->steps.front());
+    g_script->steps.pop_front();
+    ++g_script->ran;
+    step(*form);
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (TovuriT* form = AlarmForm()) {
+        if (g_script) g_script->gaveUp = true;
+        form->Unload();
+    }
+}
+
+// Opens the dialog through its command and runs the steps; the last step must close it.
+Script RunAlarmDialog(std::vector<Step> steps) {
+    Script script;
+    script.steps.assign(steps.begin(), steps.end());
+    g_script = &script;
+    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
+    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
+    AlarmDialogCommand();
+    KillTimer(nullptr, ticking);
+    KillTimer(nullptr, giveUp);
+    g_script = nullptr;
+    SetModifiers(false);
+    return script;
+}
+
+// A key press to the window with the focus, as the keyboard delivers it.
+void PostKey(int vk, bool ctrl = false, bool shift = false) {
+    SetModifiers(ctrl, shift);
+    const HWND to = GetFocus() ? GetFocus() : GetActiveWindow();
+    PostMessageW(to, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    PostMessageW(to, WM_KEYUP, static_cast<WPARAM>(vk), 1 | (1 << 30) | (1u << 31));
+}
+
+void Type(const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+}
+
+void Click(HWND h) { PostMessageW(h, BM_CLICK, 0, 0); }
+
+// A press of the mouse at a point of the form, in twips of its client area.
+void PressAt(TovuriT& t, double x, double y, UINT message = WM_LBUTTONDOWN) {
+    const LPARAM at = MAKELPARAM(ui::ToPixels(x), ui::ToPixels(y));
+    PostMessageW(t.hwnd(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
+    PostMessageW(t.hwnd(), message + 1, 0, at);
+}
+
+std::wstring TextOf(HWND h) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(h, buf, 256);
+    return buf;
+}
+
+bool Checked(HWND h) { return SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// What the page shows, to compare with an alarm.
+struct Page {
+    std::wstring time, message, sound;
+    int check, kind;
+    bool operator==(const Page&) const = default;
+};
+Page Shown(TovuriT& t) {
+    int kind = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (Checked(t.TOVURIT_PNL_Opt(i).hwnd())) kind = i;
+    EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), t.TOVURIT_PNL_TIME(1).caption()) << "both time layers agree";
+    return {t.TOVURIT_PNL_TIME(0).caption(), t.TOVURIT_PNL_COMBO1.text(), TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()),
+            t.TOVURIT_PNL_CHKW.value(), kind};
+}
+Page Of(int n) {
+    const AlarmEntry& a = Alarms[n];
+    return {a.TimeHM, a.Message, a.Soundfile, a.SoundCheck, a.TimerSetType};
+}
+
+void SaveShot(HWND form, const char* path) {
+    RECT r;
+    GetWindowRect(form, &r);
+    UpdateWindow(form);
+    for (HWND h = GetWindow(form, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) UpdateWindow(h);
+    Sleep(300);
+    ui::DoEvents();
+    const int w = r.right - r.left, hgt = r.bottom - r.top;
+    ui::WindowDC screen(nullptr);
+    HDC mem = CreateCompatibleDC(screen.get());
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = hgt;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, hgt, screen.get(), r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    const DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * hgt;
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
+                        static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
+    if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
+        std::fwrite(bits, size, 1, f);
+        std::fclose(f);
+    }
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}
+
+// The program started at 09:59:00 with the member on the screen; the alarms as set below.
+class AlarmDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStore();
+        ResetState();
+        DropQuitMessages();
+        host.SetNow(2026, 12, 16, 9, 59, 0);
+        RandomMessage = kFalse;
+        c_ = &CreatePatrolWindow();
+        ASSERT_TRUE(c_->Load());
+        c_->Timer1.SetEnabled(false);
+        c_->Timer2.SetEnabled(false);
+        c_->Move(1500, 1500);
+        RandomMessage = kFalse;
+        HelpFilePath = L"C:\\app\\TOVURI95.HLP";
+        SetAlarmFileDialog(nullptr);
+        // The first start's help and whatever else start-up asked for.
+        host.helps.clear();
+        host.starts.clear();
+        host.boxes.clear();
+        host.played.clear();
+        host.beeps = 0;
+        const AlarmEntry set[5] = {
+            {L"07:30", L"起きて！", L"C:\\W\\A.WAV", 1, 1, 3},
+            {L"12:05", L"お昼ですよ！", L"", 0, 1, 2},
+            {L"15:00", L"おやつ", L"C:\\W\\C.WAV", 0, 1, 1},
+            {L"21:45", L"ねる時間", L"", 1, 0, 3},
+            {L"23:59", L"", L"", 0, 1, 1},
+        };
+        for (int n = 1; n <= 5; ++n) Alarms[n] = set[n - 1];
+    }
+    void TearDown() override {
+        if (TovuriT* t = AlarmForm()) t->Unload();
+        SetAlarmFileDialog(nullptr);
+        CloseBalloonIfUp();
+        c_->Unload();
+        DestroyCharacterWindow();
+        DropQuitMessages();
+    }
+
+    TestHost host;
+    TovuriC* c_ = nullptr;
+};
+
+TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
+    AlarmNo = 2;
+    ShowBalloon(L"やあ");
+    ASSERT_TRUE(BalloonUp());
+    const Script run = RunAlarmDialog({[&](TovuriT& t) {
+        EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
+        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(t.modal());
+        EXPECT_EQ(t.Caption(), L"アラームセット");
+        RECT r;
+        GetWindowRect(t.hwnd(), &r);
+        EXPECT_EQ(r.right - r.left, ui::ToPixels(6690));
+        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(3585));
+        EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
+        EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
+        const LONG_PTR style = GetWindowLongPtrW(t.hwnd(), GWL_STYLE);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        const HWND owner = GetWindow(t.hwnd(), GW_OWNER);
+        EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "no task bar button";
+        const HICON icon = reinterpret_cast<HICON>(SendMessageW(c_->hwnd(), WM_GETICON, ICON_BIG, 0));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(t.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
+        EXPECT_NE(t.Image1.picture(), nullptr);
+
+        // Alarm 2, a once alarm, on the page.
+        EXPECT_EQ(AlarmNo, 2);
+        EXPECT_TRUE(Shown(t) == Of(2));
+        EXPECT_EQ(t.TOVURIT_PNL_SCRL1.value(), 12);
+        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.value(), 5);
+        EXPECT_EQ(t.TOVURIT_PNL_SCRL1.max(), 23);
+        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.max(), 59);
+        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.largeChange(), 10);
+        ASSERT_EQ(t.TOVURIT_PNL_COMBO1.listCount(), 30);
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(t.TOVURIT_PNL_COMBO1.itemText(i), AlarmPhrases[i + 1]);
+        // Tab 2 pressed in, the others raised.
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(t.O3DL(4 * i - 3).y1(), t.TimerNo(i).top()) << i;
+            EXPECT_EQ(t.O3DL(4 * i).y1(), t.TimerNo(i).top() + t.TimerNo(i).height()) << i;
+            EXPECT_EQ(t.O3DL(4 * i - 1).x1(), t.TimerNo(i).left() + t.TimerNo(i).width()) << i;
+            EXPECT_EQ(t.TimerNoL(i).caption(), std::to_wstring(i));
+        }
+
+        struct Placed {
+            const char* name;
+            HWND h;
+            double left, top, width, height;
+            const wchar_t* caption;
+        };
+        const Placed placed[] = {
+            {"SCRL1", t.TOVURIT_PNL_SCRL1.hwnd(), 3180, 720, 1755, 285, nullptr},
+            {"SCRL2", t.TOVURIT_PNL_SCRL2.hwnd(), 3180, 1140, 1755, 285, nullptr},
+            {"HELP", t.TOVURIT_HELP.hwnd(), 5160, 1080, 1155, 375, L"ﾍﾙﾌﾟ(&H)"},
+            {"Opt(1)", t.TOVURIT_PNL_Opt(1).hwnd(), 300, 1740, 1000, 375, L"無効"},
+            {"Opt(2)", t.TOVURIT_PNL_Opt(2).hwnd(), 1200, 1740, 1000, 375, L"一度"},
+            {"Opt(3)", t.TOVURIT_PNL_Opt(3).hwnd(), 2100, 1740, 1000, 375, L"毎日"},
+            {"COMBO1", t.TOVURIT_PNL_COMBO1.hwnd(), 3180, 1740, 3135, -1, nullptr},
+            {"CHKW", t.TOVURIT_PNL_CHKW.hwnd(), 300, 2240, 1515, 375, L"サウンド"},
+            {"WAVTEXT", t.TOVURIT_PNL_WAVTEXT.hwnd(), 1860, 2280, 4455, 330, nullptr},
+            {"OPEN", t.TOVURIT_PNL_OPEN.hwnd(), 240, 2880, 1300, 375, L"参照(&F)"},
+            {"EFFECT", t.TOVURIT_PNL_EFFECT.hwnd(), 1740, 2880, 1300, 375, L"テスト(&T)"},
+            {"OK", t.TOVURIT_PNL_OK.hwnd(), 3480, 2880, 1300, 375, L"&OK"},
+            {"CANCEL", t.TOVURIT_PNL_CANCEL.hwnd(), 5040, 2880, 1300, 375, L"ｷｬﾝｾﾙ"},
+        };
+        for (const Placed& c : placed) {
+            ASSERT_NE(c.h, nullptr) << c.name;
+            RECT cr;
+            GetWindowRect(c.h, &cr);
+            MapWindowPoints(nullptr, t.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
+            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
+            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
+            EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
+            if (c.height > 0) {
+                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
+            }
+            if (c.caption) {
+                EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
+            }
+            LOGFONTW lf{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+            if (c.caption) {
+                EXPECT_EQ(lf.lfHeight, -std::lround(11.25 * 96 / 72.0)) << c.name;
+            }
+        }
+        EXPECT_TRUE(t.TOVURIT_PNL_OK.isDefault());
+        EXPECT_TRUE(t.TOVURIT_PNL_CANCEL.isCancel());
+        EXPECT_EQ(t.Label1(1).caption(), L"時");
+        EXPECT_EQ(t.Label1(0).caption(), L"分");
+        EXPECT_EQ(t.TOVURIT_PNL_TIME(0).left(), 540);
+        EXPECT_EQ(t.TOVURIT_PNL_TIME(1).left(), 510);
+
+        if (const char* shot = std::getenv("KESOMARU_ALARM_SHOT"); shot && *shot) SaveShot(t.hwnd(), shot);
+        Click(t.TOVURIT_PNL_CANCEL.hwnd());
+    }});
+    EXPECT_EQ(run.ran, 1);
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(AlarmForm(), nullptr);
+    EXPECT_EQ(DialogOpen, kFalse) << "cleared at unload";
+}
+
+// Ctrl with a digit, the tabs and their numbers choose the page; each page shows its own
+// alarm, and the page chosen last is the one shown at the next opening.
+TEST_F(AlarmDialog, PagesByKeysAndTabs) {
+    const Script run = RunAlarmDialog({
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 1);
+            EXPECT_TRUE(Shown(t) == Of(1));
+            t.TOVURIT_PNL_COMBO1.Focus();
+            PostKey('3', true);
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 3) << "Ctrl+3";
+            EXPECT_TRUE(Shown(t) == Of(3));
+            EXPECT_EQ(t.TOVURIT_PNL_COMBO1.text(), Alarms[3].Message) << "the digit is not typed into the message";
+            PostKey('4', true, true);
+        },
+        [](TovuriT&) {
+            EXPECT_EQ(AlarmNo, 3) << "Ctrl+Shift+4 chooses nothing";
+            PostKey(VK_NUMPAD4, true);
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 4) << "Ctrl with the keypad's 4";
+            EXPECT_TRUE(Shown(t) == Of(4));
+            PostKey('6', true);
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 4) << "there is no sixth alarm";
+            PressAt(t, 4620 + 50, 300 + 50);  // the tab image of 5, beside its number
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 5);
+            EXPECT_TRUE(Shown(t) == Of(5));
+            EXPECT_EQ(t.O3DL(17).x1(), t.TimerNo(5).left());
+            PressAt(t, 3420 + 90, 360 + 90, WM_RBUTTONDOWN);  // the number 2, with the right button
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(AlarmNo, 2);
+            EXPECT_TRUE(Shown(t) == Of(2));
+            Click(t.TOVURIT_PNL_CANCEL.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 7);
+    EXPECT_EQ(AlarmNo, 2);
+}
+
+
+// Every control of the page into its copy, the copies back at OK, and each page keeps
+// its own edits while another is shown.
+TEST_F(AlarmDialog, OkCopiesTheEditedPagesBack) {
+    const Script run = RunAlarmDialog({
+        [](TovuriT& t) {
+            t.TOVURIT_PNL_SCRL1.SetValue(6);
+            t.TOVURIT_PNL_SCRL2.SetValue(7);
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"06:07");
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(1).caption(), L"06:07");
+            // The minute bar's page step, as a click beside its thumb gives it.
+            PostMessageW(t.hwnd(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(t.TOVURIT_PNL_SCRL2.hwnd()));
+            Click(t.TOVURIT_PNL_Opt(2).hwnd());
+            Click(t.TOVURIT_PNL_CHKW.hwnd());
+            t.TOVURIT_PNL_WAVTEXT.SetText(L"D:\\b.wav");
+            t.TOVURIT_PNL_COMBO1.SetListIndex(4);  // a stock phrase
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"06:17");
+            EXPECT_EQ(t.copy(1).time, L"06:17");
+            EXPECT_EQ(t.copy(1).kind, 2);
+            EXPECT_EQ(t.copy(1).soundCheck, 0);
+            EXPECT_EQ(t.copy(1).message, AlarmPhrases[5]);
+            EXPECT_EQ(Alarms[1].TimeHM, L"07:30") << "nothing reaches the alarms before OK";
+            t.SelectAlarm(2);
+            t.TOVURIT_PNL_COMBO1.SetListIndex(0);
+            EXPECT_EQ(t.copy(2).message, AlarmPhrases[1]);
+            t.TOVURIT_PNL_COMBO1.Focus();
+            SendMessageW(t.TOVURIT_PNL_COMBO1.hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        },
+        // A phrase typed over: the text typed is what is kept.
+        [](TovuriT&) { Type(L"朝だよ"); },
+        [](TovuriT& t) {
+            EXPECT_EQ(t.copy(2).message, L"朝だよ");
+            Click(t.TOVURIT_PNL_Opt(1).hwnd());
+            Click(t.TOVURIT_PNL_CHKW.hwnd());
+            t.TOVURIT_PNL_SCRL1.SetValue(23);
+            PostKey('1', true);
+        },
+        [](TovuriT& t) {
+            EXPECT_TRUE(Shown(t) == (Page{L"06:17", AlarmPhrases[5], L"D:\\b.wav", 0, 2})) << "page 1 kept its edits";
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(AlarmForm(), nullptr);
+    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_TRUE(Of(1) == (Page{L"06:17", AlarmPhrases[5], L"D:\\b.wav", 0, 2}));
+    EXPECT_TRUE(Of(2) == (Page{L"23:05", L"朝だよ", L"", 1, 1}));
+    EXPECT_TRUE(Of(3) == (Page{L"15:00", L"おやつ", L"C:\\W\\C.WAV", 0, 1})) << "untouched";
+}
+
+// OK arms by the whole minute at the time of the press: an alarm fired earlier in its
+// minute fires again, one whose minute passed while the dialog was open stays quiet until
+// tomorrow. Cancel leaves it armed, and it fires as soon as the dialog has closed.
+TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
+    struct Case {
+        const char* how;
+        bool ok;
+        bool firesAfter;
+    };
+    const Case cases[] = {{"ok", true, false}, {"cancel", false, true}};
+    for (const Case& c : cases) {
+        Alarms[1] = {L"10:00", L"十時", L"", 0, 1, 3};   // due while the dialog is open
+        Alarms[2] = {L"10:01", L"十時一分", L"", 0, 0, 3};  // fired already this minute
+        Alarms[3] = {L"09:00", L"九時", L"", 0, 1, 2};   // passed long ago, still armed
+        Alarms[4] = {L"10:02", L"", L"", 0, 0, 1};
+        host.SetNow(2026, 12, 16, 9, 59, 30);
+        const std::vector<AlarmEntry> before(Alarms.begin(), Alarms.end());
+        const Script run = RunAlarmDialog({
+            [&](TovuriT&) { host.SetNow(2026, 12, 16, 10, 1, 59); },
+            [&](TovuriT& t) {
+                Click(c.ok ? t.TOVURIT_PNL_OK.hwnd() : t.TOVURIT_PNL_CANCEL.hwnd());
+            },
+        });
+        EXPECT_FALSE(run.gaveUp) << c.how;
+        if (c.ok) {
+            EXPECT_EQ(Alarms[1].Armed, 0) << "its minute passed while the dialog was open";
+            EXPECT_EQ(Alarms[2].Armed, 1) << "10:01 is still due at 10:01:59";
+            EXPECT_EQ(Alarms[3].Armed, 0);
+            EXPECT_EQ(Alarms[4].Armed, 1) << "the kind does not matter to arming";
+        } else {
+            for (int n = 1; n <= 5; ++n) {
+                EXPECT_EQ(Alarms[n].Armed, before[n - 1].Armed) << n;
+                EXPECT_TRUE(Of(n) == (Page{before[n - 1].TimeHM, before[n - 1].Message, before[n - 1].Soundfile,
+                                           before[n - 1].SoundCheck, before[n - 1].TimerSetType}))
+                    << n;
+            }
+        }
+        Alarms[3].Armed = 0;  // the long-passed one is not what this asks about
+        Alarms[2].Armed = 0;
+        AlarmCheck();
+        EXPECT_EQ(BalloonUp(), c.firesAfter) << c.how;
+        if (c.firesAfter) {
+                EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"十時");
+            }
+        CloseBalloonIfUp();
+    }
+}
+
+// Times only outside edits of the stored settings can make: OK names the fault and the
+// dialog stays; scroll bars give a valid time again.
+TEST_F(AlarmDialog, AnInvalidTimeStopsOk) {
+    Alarms[4].TimeHM = L"9時半";
+    const Script run = RunAlarmDialog({
+        [&](TovuriT& t) {
+            EXPECT_EQ(t.copy(4).time, L"9時半");
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+        [&](TovuriT& t) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, L"時間の指定方法が正しくありません。");
+            EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+            EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK));
+            EXPECT_EQ(AlarmForm(), &t) << "the dialog stays open";
+            t.SelectAlarm(4);
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"9時半") << "the page shows the bad time";
+            t.TOVURIT_PNL_SCRL2.SetValue(30);
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"09:30");
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(Alarms[4].TimeHM, L"09:30");
+}
+
+// A click on the big time sets the page to the time now; the bars follow.
+TEST_F(AlarmDialog, AClickOnTheTimeSetsItToNow) {
+    host.SetNow(2026, 12, 16, 14, 8, 40);
+    const Script run = RunAlarmDialog({
+        [](TovuriT& t) { PressAt(t, 1200, 1000); },
+        [](TovuriT& t) {
+            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"14:08");
+            EXPECT_EQ(t.TOVURIT_PNL_SCRL1.value(), 14);
+            EXPECT_EQ(t.TOVURIT_PNL_SCRL2.value(), 8);
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(Alarms[1].TimeHM, L"14:08");
+}
+
+// The test plays the path in the box whether or not the sound is on; browsing hands the
+// choice over in upper case; help, and F4 through the shared function keys.
+TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
+    host.playableWaves[L"C:\\W\\A.WAV"] = true;
+    std::vector<std::wstring> asked;
+    SetAlarmFileDialog([&] {
+        asked = {FileDlgTitle, FileDlgPattern};
+        FileDlgOk = kTrue;
+        FileDlgResult = L"c:\\Sounds\\Chime.wav";
+        return true;
+    });
+    const Script run = RunAlarmDialog({
+        [&](TovuriT& t) {
+            Click(t.TOVURIT_PNL_CHKW.hwnd());  // off: the test still plays
+            Click(t.TOVURIT_PNL_EFFECT.hwnd());
+        },
+        [&](TovuriT& t) {
+            ASSERT_EQ(host.played.size(), 1u);
+            EXPECT_EQ(host.played[0], L"C:\\W\\A.WAV");
+            EXPECT_EQ(host.beeps, 0);
+            t.TOVURIT_PNL_WAVTEXT.SetText(L"C:\\none.wav");
+            Click(t.TOVURIT_PNL_EFFECT.hwnd());
+        },
+        [&](TovuriT& t) {
+            EXPECT_EQ(host.beeps, 1) << "a sound that cannot play beeps";
+            Click(t.TOVURIT_PNL_OPEN.hwnd());
+        },
+        [&](TovuriT& t) {
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[0], L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
+            EXPECT_EQ(asked[1], L"*.wav");
+            EXPECT_EQ(TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()), L"C:\\SOUNDS\\CHIME.WAV");
+            Click(t.TOVURIT_HELP.hwnd());
+        },
+        [&](TovuriT& t) {
+            ASSERT_EQ(host.helps.size(), 1u);
+            EXPECT_EQ(host.helps[0].file, L"C:\\app\\TOVURI95.HLP");
+            EXPECT_EQ(host.helps[0].context, 18000);
+            t.TOVURIT_PNL_WAVTEXT.Focus();
+            PostKey(VK_F4);
+        },
+        [&](TovuriT& t) {
+            ASSERT_EQ(host.starts.size(), 1u) << "F4 reaches the shared function keys";
+            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            EXPECT_EQ(AlarmForm(), &t);
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(Alarms[1].Soundfile, L"C:\\SOUNDS\\CHIME.WAV");
+    EXPECT_EQ(Alarms[1].SoundCheck, 0);
+}
+
+// Without a file dialog connected, browsing leaves the path alone; a cancelled choice too.
+TEST_F(AlarmDialog, BrowsingWithoutAChoiceKeepsThePath) {
+    for (bool connected : {false, true}) {
+        if (connected)
+            SetAlarmFileDialog([] {
+                FileDlgOk = kFalse;
+                FileDlgResult = L"C:\\X.WAV";
+                return false;
+            });
+        RunAlarmDialog({
+            [](TovuriT& t) { Click(t.TOVURIT_PNL_OPEN.hwnd()); },
+            [](TovuriT& t) {
+                EXPECT_EQ(TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()), L"C:\\W\\A.WAV");
+                Click(t.TOVURIT_PNL_OK.hwnd());
+            },
+        });
+        EXPECT_EQ(Alarms[1].Soundfile, L"C:\\W\\A.WAV") << connected;
+    }
+}
+
+// A once alarm that has fired shows as off.
+TEST_F(AlarmDialog, AFiredOnceAlarmShowsOff) {
+    Alarms[1] = {L"09:59", L"一度だけ", L"", 0, 1, 2};
+    AlarmCheck();
+    ASSERT_TRUE(BalloonUp());
+    ASSERT_EQ(Alarms[1].TimerSetType, 1);
+    RunAlarmDialog({[](TovuriT& t) {
+        EXPECT_TRUE(Checked(t.TOVURIT_PNL_Opt(1).hwnd()));
+        EXPECT_FALSE(Checked(t.TOVURIT_PNL_Opt(2).hwnd()));
+        Click(t.TOVURIT_PNL_CANCEL.hwnd());
+    }});
+}
+
+}  // namespace
+}  // namespace kesomaru
