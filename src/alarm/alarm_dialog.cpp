@@ -22,6 +22,7 @@ const ui::FontSpec kTimeFont{L"ＭＳ ゴシック", 36, true};
 const ui::FontSpec kPanelFont{L"MS Sans Serif", 24};
 
 constexpr double kButtonWidth = 1300, kButtonHeight = 375;
+constexpr double kButtonMargin = 120;  // below the buttons, as above the frame
 constexpr int kHelpContext = 18000;
 const COLORREF kPanelColor = RGB(0x80, 0xFF, 0xFF);  // &H00FFFF80&
 const COLORREF kTimeBlue = RGB(0, 0, 255);            // &H00FF0000&
@@ -211,6 +212,10 @@ void TovuriT::OnLoad() {
         owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
                                  nullptr);
     if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    // The size was made for a caption and border thinner than most systems draw today:
+    // where they are thicker, the window grows so that the row of buttons shows whole.
+    const double room = TOVURIT_PNL_OK.top() + TOVURIT_PNL_OK.height() + kButtonMargin;
+    if (ScaleHeight() < room) SetHeight(Height() + room - ScaleHeight());
     ui::CenterForm(*this);
 
     DialogOpen = kTrue;

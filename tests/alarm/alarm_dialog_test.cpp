@@ -219,7 +219,14 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
         RECT r;
         GetWindowRect(t.hwnd(), &r);
         EXPECT_EQ(r.right - r.left, ui::ToPixels(6690));
-        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(3585));
+        RECT client;
+        GetClientRect(t.hwnd(), &client);
+        // As tall as laid out, or taller where the caption and border leave too little room.
+        EXPECT_GE(r.bottom - r.top, ui::ToPixels(3585));
+        EXPECT_GE(client.bottom, ui::ToPixels(2880 + 375 + 120)) << "the buttons show whole";
+        if (r.bottom - r.top > ui::ToPixels(3585)) {
+            EXPECT_LE(client.bottom, ui::ToPixels(2880 + 375 + 120) + 1) << "grown no more than needed";
+        }
         EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
         EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
         const LONG_PTR style = GetWindowLongPtrW(t.hwnd(), GWL_STYLE);
