@@ -419,8 +419,14 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
         const char* how;
         bool ok;
         bool firesAfter;
+        Step close;
     };
-    const Case cases[] = {{"ok", true, false}, {"cancel", false, true}};
+    const Case cases[] = {
+        {"ok", true, false, [](TovuriT& t) { Click(t.TOVURIT_PNL_OK.hwnd()); }},
+        {"cancel", false, true, [](TovuriT& t) { Click(t.TOVURIT_PNL_CANCEL.hwnd()); }},
+        {"escape", false, true, [](TovuriT&) { PostKey(VK_ESCAPE); }},
+        {"close box", false, true, [](TovuriT& t) { PostMessageW(t.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
     for (const Case& c : cases) {
         Alarms[1] = {L"10:00", L"十時", L"", 0, 1, 3};   // due while the dialog is open
         Alarms[2] = {L"10:01", L"十時一分", L"", 0, 0, 3};  // fired already this minute
@@ -431,11 +437,14 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
         const Script run = RunAlarmDialog({
             [&](TovuriT&) { host.SetNow(2026, 12, 16, 10, 1, 59); },
             [&](TovuriT& t) {
-                Click(c.ok ? t.TOVURIT_PNL_OK.hwnd() : t.TOVURIT_PNL_CANCEL.hwnd());
+                Click(t.TOVURIT_PNL_Opt(1).hwnd());  // an edit the closing drops, or OK keeps
+                c.close(t);
             },
         });
         EXPECT_FALSE(run.gaveUp) << c.how;
+        EXPECT_EQ(DialogOpen, kFalse) << c.how;
         if (c.ok) {
+            EXPECT_EQ(Alarms[1].TimerSetType, 1);
             EXPECT_EQ(Alarms[1].Armed, 0) << "its minute passed while the dialog was open";
             EXPECT_EQ(Alarms[2].Armed, 1) << "10:01 is still due at 10:01:59";
             EXPECT_EQ(Alarms[3].Armed, 0);
