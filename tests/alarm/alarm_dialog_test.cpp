@@ -462,8 +462,8 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
         AlarmCheck();
         EXPECT_EQ(BalloonUp(), c.firesAfter) << c.how;
         if (c.firesAfter) {
-                EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"十時");
-            }
+            EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"十時");
+        }
         CloseBalloonIfUp();
     }
 }
