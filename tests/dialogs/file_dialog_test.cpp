@@ -506,6 +506,45 @@ TEST_F(FileDialog, RightButtonPlaysTheChosenSound) {
     EXPECT_FALSE(run.result);
 }
 
+// A drive that cannot be read: the system's own text, in the dialog's caption, and the
+// lists stay where they were.
+TEST_F(FileDialog, AnUnreadableDriveShowsTheSystemsText) {
+    // A drive letter standing for a directory that is not there.
+    const std::wstring gone = root + L"\\gone";
+    wchar_t letter = 0;
+    for (wchar_t l = L'q'; l <= L'y' && !letter; ++l)
+        if (!(GetLogicalDrives() & (1u << (l - L'a')))) letter = l;
+    ASSERT_NE(letter, 0);
+    const std::wstring device = std::wstring(1, letter) + L":";
+    ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), gone.c_str()));
+    std::wstring shown;
+    const Script run = RunDialog({[&](FILE_IO& d) {
+        shown = d.DirList.path();
+        d.Drive.Refresh();
+        int index = -1;
+        for (int i = 0; i < d.Drive.listCount(); ++i)
+            if (d.Drive.itemText(i).substr(0, 2) == device) index = i;
+        ASSERT_GE(index, 0) << "the drive is listed";
+        // As a pick from the list reaches the form.
+        SendMessageW(d.Drive.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(d.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(d.Drive.hwnd()), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(d.Drive.hwnd()));
+        ASSERT_EQ(host.boxes.size(), 1u);
+        const std::wstring text = host.boxes[0].text;
+        EXPECT_TRUE(text == ui::SystemErrorText(ERROR_PATH_NOT_FOUND) || text == ui::SystemErrorText(ERROR_NOT_READY) ||
+                    text == ui::SystemErrorText(ERROR_FILE_NOT_FOUND))
+            << WideToUtf8(text);
+        EXPECT_EQ(host.boxes[0].title, kSoundTitle);
+        EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(d.DirList.path(), shown);
+        EXPECT_EQ(d.DIR_NM.caption(), shown);
+        EXPECT_EQ(d.Drive.drive(), Lower(shown.substr(0, 1))[0]);
+        d.EndModal(ui::kCancel);
+    }});
+    DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
+    EXPECT_EQ(run.ran, 1);
+}
+
 // A remembered directory that has gone: the program's own directory, without a word.
 TEST_F(FileDialog, AGoneDirectoryOpensTheProgramDirectory) {
     WavSoundDir = root + L"\\gone";
