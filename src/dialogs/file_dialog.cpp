@@ -32,6 +32,13 @@ std::wstring Upper(std::wstring s) {
     return s;
 }
 
+// Directory and name joined by one backslash. A name ending in a double-byte character
+// whose second byte is 0x5C ("表", "ソ") still needs its backslash, so the last character
+// is looked at, not the last byte.
+std::wstring Joined(const std::wstring& dir, const std::wstring& name) {
+    return !dir.empty() && dir.back() == L'\\' ? dir + name : dir + L"\\" + name;
+}
+
 // "?" picks files as "*" does: a path holding either is a pattern, never a file to return.
 bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }
 
@@ -274,7 +281,7 @@ void FILE_IO::OkAction() {
 
 void FILE_IO::AcceptRule() {
     const std::wstring shown = DIR_NM.caption();
-    const std::wstring full = WithBackslash(shown) + FILE_NM.text();
+    const std::wstring full = Joined(shown, FILE_NM.text());
     DWORD error = 0;
     const Found found = FindOrdinaryFile(full, error);
     if (found == Found::Error) {
@@ -314,8 +321,8 @@ void FILE_IO::TypedNameRule() {
         // Relative names are read against the shown directory, never the process's own.
         if (IsAbsolute(dir)) {
             if (IsDirectory(dir)) target = dir;
-        } else if (IsDirectory(WithBackslash(shown) + dir)) {
-            target = WithBackslash(shown) + dir;
+        } else if (IsDirectory(Joined(shown, dir))) {
+            target = Joined(shown, dir);
         }
         FILE_NM.SetText(name);
         if (target.empty()) return;
@@ -337,7 +344,7 @@ void FILE_IO::TypedNameRule() {
 void FILE_IO::TryWave() {
     const std::wstring entry = FileBOX.fileName();
     if (entry.size() < 3 || Upper(entry.substr(entry.size() - 3)) != L"WAV") return;
-    if (!host::programs().PlayWave(WithBackslash(DIR_NM.caption()) + entry)) host::programs().Beep();
+    if (!host::programs().PlayWave(Joined(DIR_NM.caption(), entry))) host::programs().Beep();
 }
 
 // --- showing it --------------------------------------------------------------------------

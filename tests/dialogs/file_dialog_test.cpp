@@ -131,7 +131,7 @@ void RemoveTree(const std::wstring& dir) {
 const wchar_t kSoundTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
 
 // root: Alpha.wav, b.WAV, c.ico, d.exe, notes.txt, hidden.wav (hidden), sys.wav (system)
-//   sub: s1.wav, s2.ico    icons: e.dll    empty: (nothing)
+//   sub: s1.wav, s2.ico    icons: e.dll    empty: (nothing)    表: 音.wav
 class FileDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,9 +143,9 @@ protected:
         GetLongPathNameW(temp, full, MAX_PATH);
         root = std::wstring(full) + L"kfd" + std::to_wstring(GetCurrentProcessId());
         RemoveTree(root);
-        for (const wchar_t* d : {L"", L"\\sub", L"\\icons", L"\\empty"}) CreateDirectoryW((root + d).c_str(), nullptr);
+        for (const wchar_t* d : {L"", L"\\sub", L"\\icons", L"\\empty", L"\\表"}) CreateDirectoryW((root + d).c_str(), nullptr);
         for (const wchar_t* f : {L"\\Alpha.wav", L"\\b.WAV", L"\\c.ico", L"\\d.exe", L"\\notes.txt", L"\\sub\\s1.wav",
-                                 L"\\sub\\s2.ico", L"\\icons\\e.dll"})
+                                 L"\\sub\\s2.ico", L"\\icons\\e.dll", L"\\表\\音.wav"})
             MakeFile(root + f);
         MakeFile(root + L"\\hidden.wav", FILE_ATTRIBUTE_HIDDEN);
         MakeFile(root + L"\\sys.wav", FILE_ATTRIBUTE_SYSTEM);
@@ -362,6 +362,8 @@ TEST_F(FileDialog, TypedNames) {
     const std::vector<Case> cases = {
         {L"Alpha.WAV", L"\\alpha.wav"},
         {L"sub\\s1.wav", L"\\sub\\s1.wav"},
+        // "表" ends in the byte of a backslash in code page 932; it is still a directory of its own.
+        {L"表\\音.wav", L"\\表\\音.wav"},
         {root + L"\\sub\\S1.wav", L"\\sub\\s1.wav"},
         {L"sub\\*.WAV", nullptr, L"\\sub", L"*.wav", {L"s1.wav"}},
         {L"*.ico", nullptr, L"", L"*.ico", {L"c.ico"}},
