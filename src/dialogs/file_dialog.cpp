@@ -1,0 +1,363 @@
+#include "dialogs/file_dialog.h"
+
+#include "core/paths.h"
+#include "core/state.h"
+#include "host/host.h"
+
+#include <commctrl.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace kesomaru {
+
+namespace {
+
+const ui::FontSpec kGothic{L"ＭＳ ゴシック", 9.75, false, SHIFTJIS_CHARSET};
+const ui::FontSpec kOkFont{L"MS Sans Serif", 8.25};
+constexpr double kFrameLeft = 120, kFrameTop = 0;  // the labels are placed in Frame1's corner too
+
+const wchar_t kNotFound[] = L"が見つかりません。";
+
+std::unique_ptr<FILE_IO> g_dialog;
+
+std::wstring Lower(std::wstring s) {
+    if (!s.empty()) CharLowerBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+// Directory and name joined by one backslash. A name ending in a double-byte character
+// whose second byte is 0x5C ("表", "ソ") still needs its backslash, so the last character
+// is looked at, not the last byte.
+std::wstring Joined(const std::wstring& dir, const std::wstring& name) {
+    return !dir.empty() && dir.back() == L'\\' ? dir + name : dir + L"\\" + name;
+}
+
+// "?" picks files as "*" does: a path holding either is a pattern, never a file to return.
+bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }
+
+bool IsDirectory(const std::wstring& path) {
+    if (path.empty()) return false;
+    const DWORD attr = GetFileAttributesW(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// "c:\..." or "\\server\share\...": a path that needs no directory to be read against.
+bool IsAbsolute(const std::wstring& p) {
+    return (p.size() >= 3 && p[1] == L':' && p[2] == L'\\') || (p.size() >= 2 && p[0] == L'\\' && p[1] == L'\\');
+}
+
+enum class Found { Yes, No, Error };
+
+// Whether a path (or pattern) names at least one ordinary file: no directory, no hidden or
+// system file. error receives the system's code when the look-up itself failed.
+Found FindOrdinaryFile(const std::wstring& path, DWORD& error) {
+    WIN32_FIND_DATAW fd;
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HANDLE h = FindFirstFileExW(path.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0);
+    Found found = Found::No;
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+            found = Found::Error;
+    } else {
+        do {
+            if (!(fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+                found = Found::Yes;
+                break;
+            }
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    SetErrorMode(oldMode);
+    return found;
+}
+
+}  // namespace
+
+std::wstring* RememberedDirFor(const std::wstring& pattern) {
+    const std::wstring up = Upper(pattern);
+    const std::wstring kind = up.size() >= 3 ? up.substr(up.size() - 3) : up;
+    if (kind == L"WAV") return &WavSoundDir;
+    if (kind == L"EXE") return &AppExeDir;
+    if (kind == L"ICO" || kind == L"DLL") return &IconfileDir;
+    return nullptr;
+}
+
+// --- controls ------------------------------------------------------------------------
+
+ui::Windowed::Kind FocusButton::Describe() const {
+    Kind k = ui::CommandButton::Describe();
+    k.style |= BS_NOTIFY;  // BN_SETFOCUS, for FocusMode
+    return k;
+}
+
+void FileBox::Created() {
+    ui::FileList::Created();
+    SetWindowSubclass(hwnd(), &FileBox::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void FileBox::Destroying() {
+    RemoveWindowSubclass(hwnd(), &FileBox::Subclass, 1);
+    ui::FileList::Destroying();
+}
+
+LRESULT CALLBACK FileBox::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    // Only told, not selected: the entry tried is the one already chosen.
+    if (msg == WM_RBUTTONDOWN) ui::Raise(reinterpret_cast<FileBox*>(ref)->onRightButton);
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
+// --- the dialog --------------------------------------------------------------------------
+
+FILE_IO::FILE_IO(HICON icon)
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+      Frame1(*this, kFrameLeft, kFrameTop, 5175, 5175),
+      // Declared in tab order; places inside Frame1.
+      FILE_NM(*this, 1860, 480, 2955, 300),
+      FileBOX(*this, 360, 1440, 2055, 2790),
+      Drive(*this, 2640, 1440, 2175, 315),
+      DirList(*this, 2640, 1920, 2205, 2280),
+      B_OK(*this, 720, 4440, 1275, 375),
+      B_CANCEL(*this, 3240, 4440, 1275, 375),
+      DIR_NM(*this),
+      label2Dir_(*this),
+      label2Dirs_(*this),
+      label2Files_(*this),
+      label2Name_(*this),
+      label2_{&label2Dir_, &label2Dirs_, &label2Files_, &label2Name_},
+      icon_(icon) {
+    Move(0, 0, 5460, 5295);
+    Frame1.SetCaption(L"");
+    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&FILE_NM, &FileBOX, &Drive, &DirList, &B_OK, &B_CANCEL}) {
+        c->SetFrame(&Frame1);
+        c->SetFont(kGothic);
+    }
+    B_OK.SetFont(kOkFont);
+    B_OK.SetCaption(L"&OK");
+    B_OK.SetDefault(true);
+    B_CANCEL.SetCaption(L"ｷｬﾝｾﾙ");
+    B_CANCEL.SetCancel(true);
+
+    struct Placed {
+        ui::Label* label;
+        double left, top, width, height;
+        const wchar_t* caption;
+    };
+    const Placed labels[] = {
+        {&label2Name_, 390, 540, 1425, 225, L"ファイル名(N):"},
+        {&label2Dir_, 390, 840, 1335, 225, L"ディレクトリ:"},
+        {&DIR_NM, 1920, 840, 2415, 225, L""},
+        {&label2Files_, 390, 1125, 1455, 225, L"ファイル(F):"},
+        {&label2Dirs_, 2640, 1125, 1755, 195, L"ディレクトリ(D):"},
+    };
+    for (const Placed& p : labels) {
+        p.label->Move(kFrameLeft + p.left, kFrameTop + p.top, p.width, p.height);
+        p.label->SetCaption(p.caption);
+        p.label->SetFont(kGothic);
+        p.label->SetTransparent(true);
+        p.label->SetForeColor(RGB(0, 0, 0));
+        p.label->SetWordWrap(false);
+    }
+
+    FileBOX.onClick = [this] { FILE_NM.SetText(Lower(FileBOX.fileName())); };
+    FileBOX.onDoubleClick = [this] { OkAction(); };
+    FileBOX.onRightButton = [this] { TryWave(); };
+    DirList.onChange = [this] { DirectoryChanged(); };
+    DirList.onError = [this](const std::wstring& text) { Complain(text); };
+    Drive.onChange = [this] { DriveChanged(); };
+    Drive.onError = [this](const std::wstring& text) { Complain(text); };
+    B_OK.onClick = [this] { OkAction(); };
+    B_CANCEL.onClick = [this] { EndModal(ui::kCancel); };
+}
+
+FILE_IO::~FILE_IO() {
+    Unload();
+    if (owner_) DestroyWindow(owner_);
+}
+
+void FILE_IO::OnLoad() {
+    if (icon_) SetIcon(icon_);
+    if (!owner_)
+        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    ui::CenterForm(*this);
+
+    SetCaption(FileDlgTitle);
+    namePart_ = FileDlgPattern;
+    FileBOX.SetPattern(FileDlgPattern);
+    FILE_NM.SetText(Lower(FileDlgPattern));
+    FileDlgOk = kFalse;
+
+    // The drive first: a drive change moves the directory list to that drive's own directory.
+    syncing_ = true;
+    bool opened = !FileDlgDir.empty() && DirList.SetPath(FileDlgDir).empty();
+    if (const std::wstring* remembered = RememberedDirFor(FileDlgPattern))
+        opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() && DirList.SetPath(*remembered).empty();
+    if (!opened) DirList.SetPath(ProgramDir());
+    syncing_ = false;
+    DirectoryChanged();
+}
+
+bool FILE_IO::OnKeyDown(int vk, int shift) {
+    if (vk != VK_RETURN || shift != 0) return false;
+    const HWND focus = GetFocus();
+    // The Cancel button takes Enter as its own press; an open drive list takes it as its choice.
+    if (focus == B_CANCEL.hwnd()) return false;
+    if (Drive.hwnd() && (focus == Drive.hwnd() || IsChild(Drive.hwnd(), focus)) &&
+        SendMessageW(Drive.hwnd(), CB_GETDROPPEDSTATE, 0, 0))
+        return false;
+    // Pressed here rather than through the default button, which would take the focus and
+    // with it the FocusMode that decides what Enter means.
+    OkAction();
+    return true;
+}
+
+void FILE_IO::OnCommand(int, int code, HWND control) {
+    if (!control) return;
+    if (control == FILE_NM.hwnd() && code == EN_SETFOCUS) focusMode_ = 1;
+    else if (control == FileBOX.hwnd() && code == LBN_SETFOCUS) focusMode_ = 2;
+    else if (control == DirList.hwnd() && code == LBN_SETFOCUS) focusMode_ = 3;
+    else if (control == B_OK.hwnd() && code == BN_SETFOCUS) focusMode_ = 4;
+    else if (control == B_CANCEL.hwnd() && code == BN_SETFOCUS) focusMode_ = 5;
+}
+
+void FILE_IO::Complain(const std::wstring& text) {
+    host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void FILE_IO::DirectoryChanged() {
+    const std::wstring& path = DirList.path();
+    FileBOX.SetPath(path);  // a directory that cannot be read shows its files as they were
+    DIR_NM.SetCaption(path);
+    // A typed path may lead to another drive: the drive list follows it quietly.
+    if (path.size() >= 2 && path[1] == L':' && Drive.drive() != Lower(path.substr(0, 1))[0]) {
+        const bool was = std::exchange(syncing_, true);
+        Drive.SetDrive(path[0]);
+        syncing_ = was;
+    }
+}
+
+void FILE_IO::DriveChanged() {
+    if (syncing_) return;
+    const std::wstring old = DirList.path();
+    // "d:" alone is the drive's own current directory.
+    const std::wstring error = DirList.SetPath(std::wstring(1, Drive.drive()) + L":");
+    if (error.empty()) return;
+    Complain(error);
+    // The drive list shows the drive whose directories are shown.
+    if (old.size() >= 2 && old[1] == L':') {
+        syncing_ = true;
+        Drive.SetDrive(old[0]);
+        syncing_ = false;
+    }
+}
+
+void FILE_IO::OkAction() {
+    switch (focusMode_) {
+    case 1: TypedNameRule(); break;
+    case 2:
+    case 4: AcceptRule(); break;
+    case 3: {
+        // The row chosen with the arrow keys opens, as a double-click would.
+        const std::wstring row = DirList.rowPath(DirList.listIndex());
+        if (!row.empty() && row != DirList.path()) {
+            const std::wstring error = DirList.SetPath(row);
+            if (!error.empty()) Complain(error);
+        }
+        DirectoryChanged();
+        break;
+    }
+    default: break;
+    }
+}
+
+void FILE_IO::AcceptRule() {
+    const std::wstring shown = DIR_NM.caption();
+    const std::wstring full = Joined(shown, FILE_NM.text());
+    DWORD error = 0;
+    const Found found = FindOrdinaryFile(full, error);
+    if (found == Found::Error) {
+        Complain(ui::SystemErrorText(error));
+        return;
+    }
+    if (found == Found::No) {
+        Complain(full + kNotFound);
+        return;
+    }
+    if (HasWildcard(full)) return;
+    FileDlgResult = Lower(full);
+    if (std::wstring* remembered = RememberedDirFor(FileDlgPattern)) *remembered = Upper(shown);
+    FileDlgOk = kTrue;
+    // Hidden, not unloaded: this may run inside the file list's own double-click.
+    EndModal(ui::kOk);
+}
+
+void FILE_IO::TypedNameRule() {
+    const std::wstring typed = FILE_NM.text();
+    if (typed.empty()) return;
+    // A backslash at the very end is part of the name, not a split point.
+    const std::size_t split = typed.size() >= 2 ? typed.rfind(L'\\', typed.size() - 2) : std::wstring::npos;
+    const std::wstring name = Lower(split == std::wstring::npos ? typed : typed.substr(split + 1));
+    namePart_ = name;
+
+    std::wstring target;
+    if (split != std::wstring::npos) {
+        std::wstring dir = typed.substr(0, split);
+        const std::wstring shown = DIR_NM.caption();
+        if (dir.empty()) dir = L"\\";  // "\name": the root
+        // "c:\*.wav" names the root of c:, not the directory c: happens to stand in.
+        if (dir.size() == 2 && dir[1] == L':') dir += L'\\';
+        // "\sub\*.wav" starts at the root of the shown drive.
+        if (dir[0] == L'\\' && (dir.size() < 2 || dir[1] != L'\\') && shown.size() >= 2 && shown[1] == L':')
+            dir = shown.substr(0, 2) + dir;
+        // Relative names are read against the shown directory, never the process's own.
+        if (IsAbsolute(dir)) {
+            if (IsDirectory(dir)) target = dir;
+        } else if (IsDirectory(Joined(shown, dir))) {
+            target = Joined(shown, dir);
+        }
+        FILE_NM.SetText(name);
+        if (target.empty()) return;
+        const std::wstring error = DirList.SetPath(target);
+        if (!error.empty()) {
+            host::prompts().ShowMessage(hwnd(),
+                                        L"ファイル " + Lower(typed) + L" が見つかりません。\nパス及びファイル名を確認して下さい。",
+                                        kAppTitle, MB_OK);
+            FILE_NM.SetText(namePart_);
+            return;
+        }
+    } else {
+        FILE_NM.SetText(name);
+    }
+    FileBOX.SetPattern(namePart_);
+    if (!HasWildcard(FILE_NM.text())) AcceptRule();
+}
+
+void FILE_IO::TryWave() {
+    const std::wstring entry = FileBOX.fileName();
+    if (entry.size() < 3 || Upper(entry.substr(entry.size() - 3)) != L"WAV") return;
+    if (!host::programs().PlayWave(Joined(DIR_NM.caption(), entry))) host::programs().Beep();
+}
+
+// --- showing it --------------------------------------------------------------------------
+
+bool ShowFileDialog(HICON icon) {
+    FileDlgOk = kFalse;
+    if (g_dialog && g_dialog->loaded()) return false;  // one at a time: no nested loops
+    g_dialog = std::make_unique<FILE_IO>(icon);
+    if (g_dialog->Load()) g_dialog->ShowModal();
+    g_dialog.reset();
+    return FileDlgOk != 0;
+}
+
+FILE_IO* FileDialogForm() { return g_dialog && g_dialog->loaded() ? g_dialog.get() : nullptr; }
+
+}  // namespace kesomaru
