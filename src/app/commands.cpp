@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/close_down.h"
+#include "alarm/alarm_dialog.h"
 #include "app/help_desk.h"
 #include "character/character_window.h"
 #include "character/keys.h"
@@ -8,6 +9,7 @@
 #include "core/state.h"
 #include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
+#include "dialogs/file_dialog.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -16,8 +18,17 @@ namespace kesomaru {
 
 namespace {
 
+HICON CharacterIcon() {
+    return reinterpret_cast<HICON>(SendMessageW(CharacterWindow().hwnd(), WM_GETICON, ICON_BIG, 0));
+}
+
+// The alarm dialog browses for its sound in the program's own file dialog.
+void OpenAlarmDialog() {
+    SetAlarmFileDialog([] { return ShowFileDialog(CharacterIcon()); });
+    AlarmDialogCommand();
+}
+
 // The commands whose windows are still to come each have their one place here.
-void OpenAlarmDialog() {}
 void OpenLauncherBar() {}
 void OpenLauncherBarAtPointer() {}
 void OpenSystemInformation() {}
