@@ -47,7 +47,9 @@ void AlarmCheck() {
     const std::wstring today = clock.TodayYmd();
     if (TodayYmd < today) {
         TodayYmd = today;
-        for (AlarmEntry& a : Alarms) a.Armed = 1;
+        int ignored = 0;
+        // A time that is no "hh:mm" stays unarmed until the dialog sets it again.
+        for (AlarmEntry& a : Alarms) a.Armed = ParseTimeHM(a.TimeHM, ignored) ? 1 : 0;
     }
     const double now = clock.SecondsSinceMidnight();
     for (int j = 1; j <= kAlarmCount; ++j) {

@@ -119,12 +119,19 @@ TEST_F(Alarm, PlaysItsSoundAfterTheMemberOrBeeps) {
 }
 
 TEST_F(Alarm, ATimeThatIsNoTimeNeverFiresAndAnEmptyTextIsAnEmptyBalloon) {
+    int day = 16;
     for (const wchar_t* bad : {L"１０:００", L"25:99", L"ab", L"", L"10:0", L"10:00:00"}) {
         Set(5, bad, 3, L"鳴らない");
         TickAt(23, 59, 59);
         EXPECT_EQ(TalkMode, 0) << bad;
-        EXPECT_EQ(Alarms[5].Armed, 1) << bad;
+        // The next day's re-arm leaves it unarmed.
+        host_.SetNow(2026, 12, ++day, 0, 0, 1);
+        ClockTick();
+        EXPECT_EQ(Alarms[5].Armed, 0) << bad;
+        EXPECT_EQ(TalkMode, 0) << bad;
     }
+    host_.SetNow(2026, 12, 16, 11, 0, 0);
+    TodayYmd = L"20261216";
     Set(5, L"12:00", 3, L"");
     Members[1].Message = L"どうするﾆｬﾝ!";
     TickAt(12, 0, 0);
