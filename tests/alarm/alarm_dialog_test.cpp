@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
+#include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/form.h"
@@ -125,41 +126,6 @@ Page Shown(TovuriT& t) {
 Page Of(int n) {
     const AlarmEntry& a = Alarms[n];
     return {a.TimeHM, a.Message, a.Soundfile, a.SoundCheck, a.TimerSetType};
-}
-
-void SaveShot(HWND form, const char* path) {
-    RECT r;
-    GetWindowRect(form, &r);
-    UpdateWindow(form);
-    for (HWND h = GetWindow(form, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) UpdateWindow(h);
-    Sleep(300);
-    ui::DoEvents();
-    const int w = r.right - r.left, hgt = r.bottom - r.top;
-    ui::WindowDC screen(nullptr);
-    HDC mem = CreateCompatibleDC(screen.get());
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = hgt;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, hgt, screen.get(), r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    const DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * hgt;
-    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                        static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
-    if (FILE* f = std::fopen(path, "wb")) {
-        std::fwrite(&fh, sizeof fh, 1, f);
-        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
-        std::fwrite(bits, size, 1, f);
-        std::fclose(f);
-    }
-    DeleteObject(bmp);
-    DeleteDC(mem);
 }
 
 // The program started at 09:59:00 with the member on the screen; the alarms as set below.
@@ -304,7 +270,7 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
         EXPECT_EQ(t.TOVURIT_PNL_TIME(0).left(), 540);
         EXPECT_EQ(t.TOVURIT_PNL_TIME(1).left(), 510);
 
-        if (const char* shot = std::getenv("KESOMARU_ALARM_SHOT"); shot && *shot) SaveShot(t.hwnd(), shot);
+        if (const char* shot = std::getenv("KESOMARU_ALARM_SHOT"); shot && *shot) SaveWindowShot(t.hwnd(), shot);
         Click(t.TOVURIT_PNL_CANCEL.hwnd());
     }});
     EXPECT_EQ(run.ran, 1);
