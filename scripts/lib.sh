@@ -37,9 +37,12 @@ make_prefix() {
   local reg=$prefix/fonts.reg
   python3 - "$reg" <<'PY'
 import sys
+# The fixed-pitch Gothic keeps a fixed-pitch stand-in: big digits in set widths need it.
+fixed = ["MS Gothic", "ＭＳ ゴシック"]
 gothic = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma",
-          "MS UI Gothic", "MS Gothic", "MS PGothic", "ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "Arial"]
+          "MS UI Gothic", "MS PGothic", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "Arial"]
 lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+lines += ['"%s"="IPAGothic"' % f for f in fixed]
 lines += ['"%s"="IPAPGothic"' % f for f in gothic]
 lines += ['"Times New Roman"="Liberation Serif"', ""]
 open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))

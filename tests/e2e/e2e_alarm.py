@@ -29,6 +29,41 @@ if balloon and char:
     bx, by, bw, bh = geometry(balloon)
     cx, cy, cw, ch = geometry(char)
     check(by == cy + ch and bw > 96, f"its text stands in the balloon under the member ({bx},{by} {bw}x{bh})")
+check(reg_get("Alarm", "Alarm03TimerSetType") == "2", "a run that is not saved leaves the stored kind as it was")
+
+# The alarm dialog from the menu: alarm 2 chosen with Ctrl+2, its time taken from the clock
+# with a click on the time display and moved on a minute with the scroll bar's arrow, every
+# day, a typed text, OK; then the patrol ends (which saves) and the registry has it.
+check(choose_from_tray_menu(51), "the badge pops the menu up")  # アラームセット(&A)...
+dlg = wait_window("^アラームセット$", 10)
+check(dlg is not None, "the menu opens the alarm dialog")
+if dlg:
+    time.sleep(0.5)
+    press(dlg, "ctrl+2")
+    before = datetime.datetime.now()
+    click_twips(dlg, 300 + 2295 // 2, 660 + 765 // 2)  # the time display: now
+    after = datetime.datetime.now()
+    time.sleep(0.3)
+    click_twips(dlg, 3180 + 1755 - 120, 1140 + 142)  # the minute bar's right arrow
+    click_twips(dlg, 2100 + 300, 1740 + 187)  # 毎日
+    click_twips(dlg, 3180 + 1200, 1740 + 172)  # the text box of the phrase list
+    press(dlg, "ctrl+a")
+    run("xdotool", "type", "--window", str(dlg), "--delay", "30", "e2e wake up")
+    time.sleep(0.5)
+    run("import", "-window", str(dlg), os.path.join(BUILD, "e2e_alarm_dialog.png"))
+    click_twips(dlg, 3480 + 650, 2880 + 187)  # OK
+    time.sleep(1)
+    check(not windows("^アラームセット$"), "OK closes the dialog")
+    check(choose_from_tray_menu(280), "the menu comes again")  # パトロール終了(&X)...
+    box = wait_window("^Kesomaru Message$", 10)
+    if box:
+        click_ok(box, buttons=2)
+    expect_exit(p, "the patrol ends, saving")
+    want = {((t + datetime.timedelta(minutes=1)).strftime("%H:%M")) for t in (before, after)}
+    # The bar ends at :59.
+    want |= {t.strftime("%H:%M") for t in (before, after) if t.minute == 59}
+    stored = (reg_get("Alarm", "Alarm02TimeHM"), reg_get("Alarm", "Alarm02TimerSetType"), reg_get("Alarm", "Alarm02Message"))
+    check(stored[0] in want and stored[1:] == ("3", "e2e wake up"),
+          f"alarm 2 is stored as set: a minute after now, every day, the typed text ({stored}, time one of {sorted(want)})")
 stop(p)
-check(reg_get("Alarm", "Alarm03TimerSetType") == "2", "a run that was not saved leaves the stored kind as it was")
 finish()

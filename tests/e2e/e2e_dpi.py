@@ -39,6 +39,7 @@ try:
         first_start_then_stop()
         reg_set("Control", "AutoRerunTime", "0")
         reg_set("Control", "RandomMessage", "0")  # the balloon opens by Enter only
+        reg_set_text("Profile", {"Profile1Message": "ニャ"})  # shorter than the narrowest balloon
         p = start()
         char = wait_window(re.escape(CHARACTER))
         check(char is not None, f"{dpi} dpi: the character window appears")
@@ -60,7 +61,7 @@ try:
                 time.sleep(0.5)
                 _, _, bw, bh = geometry(balloon)
                 want = (round(1440 / twips), round(570 / twips + 0.001))
-                check((bw, bh) == want, f"{dpi} dpi: the greeting's balloon is 1440 x 570 twips ({bw}x{bh}, expected {want})")
+                check((bw, bh) == want, f"{dpi} dpi: a short greeting's balloon is 1440 x 570 twips ({bw}x{bh}, expected {want})")
         stop(p)
 finally:
     restart_wine()

@@ -9,6 +9,7 @@ from harness import *
 first_start_then_stop()
 reg_set("Control", "OpeningTitle", "1")
 reg_set("Profile", "Profile1TokuiWaza", "1")  # the cat's special move: the date and time
+reg_set_text("Profile", {"Profile1Message": "ニャ"})  # shorter than the narrowest balloon
 paint_desktop()
 
 # Chatter every ten seconds by itself.

@@ -9,6 +9,7 @@ first_start_then_stop()
 reg_set("Control", "OpeningTitle", "1")
 reg_set("Control", "AutoRerunTime", "3")
 reg_set("Control", "RandomMessage", "0")  # no chatter line: it would stop the walk
+reg_set_text("Profile", {"Profile1Message": "ニャ"})  # shorter than the narrowest balloon
 paint_desktop()
 p = start()
 char = wait_window(re.escape(CHARACTER))
@@ -41,7 +42,7 @@ if balloon:
     want_x = min(max(cx + cw / 2 - bw / 2, 0), SCREEN_W - bw)
     check(by == cy + ch and abs(bx - want_x) <= 1,
           f"the balloon stands under the character ({bx},{by} {bw}x{bh} under {cx},{cy}, expected x {want_x})")
-    check((bw, bh) == (96, 38), f"the greeting makes the narrowest balloon ({bw}x{bh})")
+    check((bw, bh) == (96, 38), f"a short greeting makes the narrowest balloon ({bw}x{bh})")
     shot = Shot()
     corners = [(bx, by), (bx + bw - 1, by), (bx, by + bh - 1), (bx + bw - 1, by + bh - 1)]
     check(all(shot.pixel(x, y) == pattern_colour(x, y) for x, y in corners), "the desktop shows at the balloon's corners")

@@ -151,6 +151,34 @@ def click_ok(box, buttons=1):
     run("xdotool", "mousemove", str(ok_x), str(y + h - 23), "click", "1")
 
 
+def choose_from_tray_menu(row_y):
+    """Pops the menu up with a left click on the badge in Wine's tray and picks the entry
+    at row_y pixels below the menu's top, with the pointer. False when no menu came."""
+    tray = wait_window("^Wine System Tray$", 5)
+    if tray is None:
+        return False
+    tx, ty, _, _ = geometry(tray)
+    before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
+    run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
+    time.sleep(1)
+    new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
+    if len(new) != 1:
+        return False
+    mx, my, _, _ = geometry(int(new.pop()))
+    run("xdotool", "mousemove", str(mx + 40), str(my + row_y), "click", "1")
+    time.sleep(1)
+    return True
+
+
+def click_twips(win, x, y, button=1, frame=(3, 22)):
+    """Clicks a point of a dialog given in twips from its client area's top left corner
+    (96 dpi: 15 twips a pixel). frame: the dialog frame's left border and top border with
+    the caption, as Wine draws them for a fixed dialog border."""
+    wx, wy, _, _ = geometry(win)
+    run("xdotool", "mousemove", str(wx + frame[0] + round(x / 15)), str(wy + frame[1] + round(y / 15)),
+        "click", str(button))
+
+
 class Shot:
     def __init__(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True).stdout
