@@ -25,7 +25,7 @@ const wchar_t kIconCaption[] = L"ｱﾆﾒｰｼｮﾝｱｲｺﾝの選択";
 const wchar_t* const kPatternNames[] = {L"ｱｲｺﾝﾌｧｲﾙ(*.ico)", L"隊員情報ﾌｧｲﾙ(*.ici)", L"全てのﾌｧｲﾙ(*.*)"};
 const wchar_t* const kPatterns[] = {L"*.ico", L"*.ici", L"*.*"};
 
-// Error 53 of old: the file (or its directory) is not there.
+// Error 53 of old: the file, its directory or its server is not there.
 constexpr DWORD kFileNotFound = 53;
 
 std::unique_ptr<TovuriB> g_picker;
@@ -50,7 +50,8 @@ DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) error = kFileNotFound;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_NETPATH)
+            error = kFileNotFound;
         if (error == 0) error = ERROR_OPEN_FAILED;
     } else {
         CloseHandle(h);

@@ -300,6 +300,7 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
             EXPECT_EQ(b.IconImage(i.k).height(), 540);
         }
         // The first icon drawn stretched over the whole image, inside a black border.
+        RedrawWindow(b.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         HDC dc = GetDC(b.hwnd());
         const int x = ui::ToPixels(fx + 300), y = ui::ToPixels(fy + 2340), side = ui::ToPixels(540);
         EXPECT_EQ(GetPixel(dc, x, y + side / 2), RGB(0, 0, 0)) << "border";
@@ -399,10 +400,17 @@ TEST_F(IconPicker, AClickOnAnImageMakesItsFrameTheActiveOne) {
     const Script script = RunPicker({[&](TovuriB& b) {
                                          b.IconPtnList.SetListIndex(0);
                                          b.IconName(1).SetText(L"old path");
-                                         const LPARAM at = MAKELPARAM(ui::ToPixels(b.IconImage(1).left() + 270),
-                                                                      ui::ToPixels(b.IconImage(1).top() + 270));
-                                         PostMessageW(b.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-                                         PostMessageW(b.hwnd(), WM_LBUTTONUP, 0, at);
+                                         // To the window the pointer is over there, as a real click goes:
+                                         // the frame lies over the image and lets it through.
+                                         POINT p{ui::ToPixels(b.IconImage(1).left() + 270),
+                                                 ui::ToPixels(b.IconImage(1).top() + 270)};
+                                         ClientToScreen(b.hwnd(), &p);
+                                         const HWND under = WindowFromPoint(p);
+                                         EXPECT_EQ(under, b.hwnd());
+                                         ScreenToClient(under, &p);
+                                         const LPARAM at = MAKELPARAM(p.x, p.y);
+                                         PostMessageW(under, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                                         PostMessageW(under, WM_LBUTTONUP, 0, at);
                                      },
                                      [&](TovuriB& b) {
                                          EXPECT_EQ(b.ActiveIconSlot(), 1);
