@@ -588,6 +588,46 @@ TEST_F(IconPicker, OkRefusesFieldsWithoutAnIcon) {
     EXPECT_EQ(Lower(AnimeIcoDir), Lower(icons));
 }
 
+// A drive whose directory cannot be opened: the system's text in a box titled as the
+// picker, and the drive list back on the drive shown.
+TEST_F(IconPicker, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
+    // "z:" alone stands for the drive's own current directory, kept in "=Z:" while the
+    // process's own lies on another drive.
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(plain.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"=Z:", L"Z:\\no such directory kip"));
+    bool tried = false;
+    const Script script = RunPicker({[&](TovuriB& b) {
+        const wchar_t shown = b.IconDrive1.drive();
+        int z = -1;
+        for (int i = 0; i < b.IconDrive1.listCount(); ++i)
+            if (b.IconDrive1.itemText(i).rfind(L"z:", 0) == 0) z = i;
+        if (z >= 0 && shown != L'z') {
+            tried = true;
+            // As a person picks it: the selection, then the list's notice to the form.
+            SendMessageW(b.IconDrive1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(z), 0);
+            SendMessageW(b.hwnd(), WM_COMMAND, MAKEWPARAM(b.IconDrive1.id(), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(b.IconDrive1.hwnd()));
+            EXPECT_EQ(host.boxes.size(), 1u);
+            for (const TestHost::Box& box : host.boxes) {
+                EXPECT_FALSE(box.text.empty());
+                EXPECT_EQ(box.title, kLoadCaption);
+                EXPECT_EQ(box.flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            }
+            EXPECT_EQ(b.IconDrive1.drive(), shown);
+            EXPECT_NE(b.IconDrive1.listIndex(), z);
+            EXPECT_EQ(Lower(b.IconDir1.path()), Lower(icons));
+        }
+        Click(b.TovuriIconBTN(2).hwnd());
+    }});
+    SetEnvironmentVariableW(L"=Z:", nullptr);
+    SetCurrentDirectoryW(before);
+    EXPECT_EQ(script.ran, 1);
+    EXPECT_FALSE(script.gaveUp);
+    if (!tried) GTEST_SKIP() << "no drive z: beside the temporary directory's";
+}
+
 // Cancel, Escape and the close box leave "True" and nothing chosen; help opens at its topic.
 TEST_F(IconPicker, LeavingWithoutOkChangesNothing) {
     struct Case {
