@@ -1,8 +1,320 @@
 #include "preparation/icon_picker.h"
 
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "host/host.h"
+#include "preparation/member_file.h"
+#include "ui/screen.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
 namespace kesomaru {
 
-// Placeholder until the picker lands: every showing counts as cancelled.
-void ShowIconPicker(HICON) { PickerCancelled = L"True"; }
+namespace {
+
+const ui::FontSpec kGothic{L"ＭＳ ゴシック", 11.25};
+const ui::FontSpec kListFont{L"ＭＳ ゴシック", 9.75};
+constexpr double kFrameLeft = 60, kFrameTop = 0, kFrameWidth = 5895, kFrameHeight = 4335;
+constexpr int kHelpContext = 34000;
+
+const wchar_t kLoadCaption[] = L"新入隊員ｱｲｺﾝの選択";
+const wchar_t kIconCaption[] = L"ｱﾆﾒｰｼｮﾝｱｲｺﾝの選択";
+const wchar_t* const kPatternNames[] = {L"ｱｲｺﾝﾌｧｲﾙ(*.ico)", L"隊員情報ﾌｧｲﾙ(*.ici)", L"全てのﾌｧｲﾙ(*.*)"};
+const wchar_t* const kPatterns[] = {L"*.ico", L"*.ici", L"*.*"};
+
+// Error 53 of old: the file, its directory or its server is not there.
+constexpr DWORD kFileNotFound = 53;
+
+std::unique_ptr<TovuriB> g_picker;
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }
+
+// The icon of a file. An empty path is no picture and no error, as it always was. Else 0
+// when loaded, kFileNotFound when the file or its directory is missing, or the system's
+// code of what went wrong.
+DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
+    picture = nullptr;
+    if (path.empty()) return 0;
+    DWORD oldMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+    DWORD error = 0;
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_NETPATH)
+            error = kFileNotFound;
+        if (error == 0) error = ERROR_OPEN_FAILED;
+    } else {
+        CloseHandle(h);
+        picture = ui::LoadIconFile(path);
+        if (!picture) error = ERROR_INVALID_DATA;  // there, but not an icon
+    }
+    SetThreadErrorMode(oldMode, nullptr);
+    return error;
+}
+
+// A file the OK button accepts: there, and not a directory, hidden or system file.
+bool IsOrdinaryFile(const std::wstring& path) {
+    if (path.empty() || HasWildcard(path)) return false;
+    const DWORD attr = GetFileAttributesW(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES &&
+           !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+}  // namespace
+
+// --- the bordered image -------------------------------------------------------------------
+
+BorderedImage::BorderedImage(ui::Form& owner) : ui::Image(owner) { SetStretch(true); }
+
+void BorderedImage::Paint(HDC dc) const {
+    if (!visible()) return;
+    RECT r{ui::ToPixels(left()), ui::ToPixels(top()), ui::ToPixels(left() + width()), ui::ToPixels(top() + height())};
+    if (picture()) picture()->DrawStretched(dc, r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2);
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// --- the picker -----------------------------------------------------------------------------
+
+TovuriB::TovuriB(HICON icon)
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false}),
+      TovuriIconF(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
+      // Windowed controls in tab order; places inside the frame.
+      IconDrive1(*this, 180, 240, 2655, 315),
+      IconDir1(*this, 180, 600, 2655, 1605),
+      IconPtnList(*this, ui::ComboStyle::DropDownList, 3000, 240, 2715, 315),
+      IconFile1(*this, 3000, 600, 2715, 1620),
+      image0_(*this),
+      image1_(*this),
+      images_{&image0_, &image1_},
+      name0_(*this, 960, 2520, 4695, 330),
+      name1_(*this, 960, 3180, 4695, 330),
+      names_{&name0_, &name1_},
+      ok_(*this, 300, 3720, 1155, 375),
+      cancel_(*this, 1620, 3720, 1155, 375),
+      help_(*this, 4500, 3720, 1155, 375),
+      buttons_{&ok_, &cancel_, &help_},
+      icon_(icon) {
+    Move(0, 0, 6015, 4440);
+    TovuriIconF.SetCaption(L"");
+    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&IconDrive1, &IconDir1, &IconPtnList, &IconFile1, &name0_,
+                                                                &name1_, &ok_, &cancel_, &help_})
+        c->SetFrame(&TovuriIconF);
+    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&name0_, &name1_, &ok_, &cancel_, &help_})
+        c->SetFont(kGothic);
+    IconPtnList.SetFont(kListFont);
+    IconFile1.SetFont(kListFont);
+
+    // Windowless, so placed on the form: the frame's corner added.
+    image0_.Move(kFrameLeft + 300, kFrameTop + 2340, 540, 540);
+    image1_.Move(kFrameLeft + 300, kFrameTop + 3000, 540, 540);
+
+    ok_.SetCaption(L"&OK");
+    ok_.SetDefault(true);
+    cancel_.SetCaption(L"ｷｬﾝｾﾙ");
+    cancel_.SetCancel(true);
+    help_.SetCaption(L"ﾍﾙﾌﾟ(&H)");
+
+    IconDrive1.onChange = [this] { DriveChanged(); };
+    IconDrive1.onError = [this](const std::wstring& text) {
+        host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
+    };
+    IconDir1.onChange = [this] { DirectoryChanged(); };
+    IconDir1.onError = [this](const std::wstring& text) {
+        host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
+    };
+    IconPtnList.onClick = [this] { PatternClicked(); };
+    IconFile1.onClick = [this] { FileClicked(); };
+    ok_.onClick = [this] { Ok(); };
+    cancel_.onClick = [this] { Cancel(); };
+    help_.onClick = [this] { host::help().ShowHelpContext(hwnd(), HelpFilePath, kHelpContext); };
+}
+
+TovuriB::~TovuriB() {
+    Unload();
+    if (owner_) DestroyWindow(owner_);
+}
+
+void TovuriB::OnLoad() {
+    SetCaption(kLoadCaption);
+    if (!owner_)
+        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    // The size was made for a caption and border thinner than most systems draw today:
+    // where they are thicker, the window grows so that the frame shows whole.
+    const double roomWidth = kFrameLeft + kFrameWidth + kFrameLeft;
+    const double roomHeight = kFrameTop + kFrameHeight + kFrameLeft;
+    if (ScaleWidth() < roomWidth) SetWidth(Width() + roomWidth - ScaleWidth());
+    if (ScaleHeight() < roomHeight) SetHeight(Height() + roomHeight - ScaleHeight());
+    ui::CenterForm(*this);
+    if (icon_) SetIcon(icon_);
+
+    // The remembered directory, when it can be opened; else the process's own. No box:
+    // a directory gone since is no news at opening.
+    syncing_ = true;
+    IconDir1.SetPath(CurrentDir());
+    if (AnimeIcoDir.size() >= 2 && AnimeIcoDir[1] == L':' && IconDrive1.SetDrive(AnimeIcoDir[0]).empty())
+        IconDir1.SetPath(AnimeIcoDir.substr(0, 2));
+    if (!AnimeIcoDir.empty()) IconDir1.SetPath(AnimeIcoDir);
+    syncing_ = false;
+    DirectoryChanged();
+
+    IconPtnList.Clear();
+    for (const wchar_t* name : kPatternNames) IconPtnList.AddItem(name);
+    IconPtnList.SetListIndex(1);
+    if (IconFile1.listCount() == 0) IconPtnList.SetListIndex(0);
+
+    for (int k = 0; k <= 1; ++k) {
+        ui::Picture picture;
+        LoadPicture(ProfileNewIcons[k], picture);
+        IconImage(k).SetPicture(picture);
+        IconName(k).SetText(ProfileNewIcons[k]);
+    }
+
+    activeIconSlot_ = 0;
+    PickerCancelled = L"True";
+}
+
+void TovuriB::OnCommand(int, int code, HWND control) {
+    if (!control || code != EN_SETFOCUS) return;
+    for (int k = 0; k <= 1; ++k)
+        if (control == IconName(k).hwnd()) {
+            IconName(k).SelectAll();
+            activeIconSlot_ = k;
+        }
+}
+
+void TovuriB::OnMouseDown(int button, int, double x, double y) {
+    if (button != 1) return;
+    for (int k = 0; k <= 1; ++k)
+        if (IconImage(k).Contains(x, y)) IconName(k).Focus();
+}
+
+std::wstring TovuriB::ShownDir() const { return IconDir1.path(); }
+
+void TovuriB::DirectoryChanged() {
+    const std::wstring& path = IconDir1.path();
+    IconFile1.SetPath(path);  // a directory that cannot be read shows its files as they were
+    // The drive list shows the drive of the directory, quietly.
+    if (path.size() >= 2 && path[1] == L':' && IconDrive1.drive() != static_cast<wchar_t>(towlower(path[0]))) {
+        const bool was = std::exchange(syncing_, true);
+        IconDrive1.SetDrive(path[0]);
+        syncing_ = was;
+    }
+}
+
+void TovuriB::DriveChanged() {
+    if (syncing_) return;
+    const std::wstring old = IconDir1.path();
+    // "d:" alone is the drive's own current directory.
+    const std::wstring error = IconDir1.SetPath(std::wstring(1, IconDrive1.drive()) + L":");
+    if (error.empty()) return;
+    host::prompts().ShowMessage(hwnd(), error, Caption(), MB_OK | MB_ICONEXCLAMATION);
+    if (old.size() >= 2 && old[1] == L':') {
+        syncing_ = true;
+        IconDrive1.SetDrive(old[0]);
+        syncing_ = false;
+    }
+}
+
+void TovuriB::PatternClicked() {
+    const int i = IconPtnList.listIndex();
+    if (i >= 0 && i <= 2) IconFile1.SetPattern(kPatterns[i]);
+}
+
+bool TovuriB::TakeIcon(int k, const std::wstring& path) {
+    ui::Picture picture;
+    const DWORD error = LoadPicture(path, picture);
+    if (error == 0) {
+        IconImage(k).SetPicture(picture);
+        IconName(k).SetText(path);
+        return true;
+    }
+    if (error == kFileNotFound) {
+        const std::wstring text = std::wstring(k == 0 ? L"１" : L"２") + L"番目のアイコンファイルが見つかりません！\r\r" + path +
+                                  L"\r\r隊員情報ﾌｧｲﾙ作成後に削除か移動か名前変更された可能性があります。\r\r"
+                                  L"再度アイコンファイルを設定し隊員情報ﾌｧｲﾙを作成し直して下さい！";
+        host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
+        IconImage(k).SetPicture(nullptr);
+        IconName(k).SetText(L"");
+        return true;
+    }
+    host::prompts().ShowMessage(hwnd(), L"ERR:" + std::to_wstring(error) + L"  " + ui::SystemErrorText(error), kAppTitle,
+                                MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void TovuriB::FileClicked() {
+    const std::wstring name = IconFile1.fileName();
+    if (name.empty()) return;
+    const std::wstring kind = Upper(AnsiRight(name, 3));
+    const std::wstring dir = WithBackslash(ShownDir());
+    if (kind == L"ICO") {
+        SetCaption(kIconCaption);
+        const int k = activeIconSlot_;
+        if (!TakeIcon(k, dir + name)) return;
+        if (k == 1 || Upper(AnsiRight(name, 5)) != L"1.ICO") return;
+        // CAT1.ICO for the first frame brings CAT2.ico into the second.
+        TakeIcon(1, dir + AnsiLeft(name, AnsiLen(name) - 5) + L"2.ico");
+    } else if (kind == L"ICI") {
+        // Only the icons now; the rest of the file is read when OK closes the picker.
+        const std::wstring file = dir + name;
+        for (int k = 0; k <= 1; ++k)
+            if (!TakeIcon(k, ProfileString(0, file, L"Files", L"Icon" + std::to_wstring(k + 1)))) return;
+    }
+}
+
+void TovuriB::Ok() {
+    std::wstring chosen[2];
+    for (int k = 0; k <= 1; ++k) {
+        chosen[k] = TrimSpaces(IconName(k).text());
+        const std::wstring number = std::to_wstring(k + 1);
+        if (chosen[k].empty()) {
+            host::prompts().ShowMessage(hwnd(), number + L" 番目のアイコンがセットされていません！", kAppTitle,
+                                        MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!IsOrdinaryFile(chosen[k])) {
+            host::prompts().ShowMessage(hwnd(), number + L" 番目のアイコンが見つかりません！\r\r" + IconName(k).text(),
+                                        kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    const std::wstring selected = IconFile1.fileName();
+    // A failed read leaves what it could not read as it was; the icons below are the ones shown.
+    if (Upper(AnsiRight(selected, 3)) == L"ICI") MemberFileIO(1, WithBackslash(ShownDir()) + selected);
+    ProfileNewIcons[0] = chosen[0];
+    ProfileNewIcons[1] = chosen[1];
+    AnimeIcoDir = ShownDir();
+    PickerCancelled = L"False";
+    EndModal(ui::kOk);
+}
+
+void TovuriB::Cancel() {
+    PickerCancelled = L"True";
+    EndModal(ui::kCancel);
+}
+
+// --- showing it --------------------------------------------------------------------------------
+
+void ShowIconPicker(HICON icon) {
+    PickerCancelled = L"True";
+    if (g_picker && g_picker->loaded()) return;  // one at a time: no nested loops
+    g_picker = std::make_unique<TovuriB>(icon);
+    if (g_picker->Load()) g_picker->ShowModal();
+    g_picker.reset();
+}
+
+TovuriB* IconPickerForm() { return g_picker && g_picker->loaded() ? g_picker.get() : nullptr; }
 
 }  // namespace kesomaru

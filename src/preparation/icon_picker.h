@@ -2,8 +2,16 @@
 // member, or a member information file that names them.
 #pragma once
 
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/file_lists.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+#include "ui/text_box.h"
+
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 namespace kesomaru {
@@ -12,9 +20,71 @@ namespace kesomaru {
 // Cancel leave "True". Callers test the text.
 inline std::wstring PickerCancelled = L"True";
 
+// An image drawn stretched to its place inside a thin black border.
+class BorderedImage : public ui::Image {
+public:
+    explicit BorderedImage(ui::Form& owner);
+    void Paint(HDC dc) const override;
+};
+
+class TovuriB : public ui::Form {
+public:
+    // icon: the character window's icon (not owned).
+    explicit TovuriB(HICON icon);
+    ~TovuriB() override;
+
+    ui::Frame TovuriIconF;
+    ui::DriveList IconDrive1;
+    ui::DirList IconDir1;
+    ui::ComboBox IconPtnList;
+    ui::FileList IconFile1;
+    BorderedImage& IconImage(int k) { return *images_[Slot(k)]; }
+    ui::TextBox& IconName(int k) { return *names_[Slot(k)]; }
+    ui::CommandButton& TovuriIconBTN(int i) { return *buttons_[i < 1 || i > 3 ? 0 : i - 1]; }
+
+    // Which icon field takes the next icon picked from the file list: 0 or 1.
+    int ActiveIconSlot() const { return activeIconSlot_; }
+
+    // The file list's click: the pairing rule for icons, both paths of a member
+    // information file.
+    void FileClicked();
+    void Ok();
+    void Cancel();
+
+protected:
+    void OnLoad() override;
+    void OnCommand(int id, int code, HWND control) override;
+    void OnMouseDown(int button, int shift, double x, double y) override;
+
+private:
+    static int Slot(int k) { return k == 1 ? 1 : 0; }
+    // Loads the icon at path into frame k, as a click does. False when the click is to end
+    // there (an error other than a missing file).
+    bool TakeIcon(int k, const std::wstring& path);
+    void DirectoryChanged();
+    void DriveChanged();
+    void PatternClicked();
+    std::wstring ShownDir() const;
+
+    BorderedImage image0_, image1_;
+    std::array<BorderedImage*, 2> images_;
+    ui::TextBox name0_, name1_;
+    std::array<ui::TextBox*, 2> names_;
+    ui::CommandButton ok_, cancel_, help_;
+    std::array<ui::CommandButton*, 3> buttons_;
+
+    HICON icon_;
+    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
+    int activeIconSlot_ = 0;
+    bool syncing_ = false;  // the lists are being set to each other, not by the user
+};
+
 // Shows the picker modally. On OK, ProfileNewIcons(0) and (1) hold the chosen paths and,
 // when a member information file was chosen, Members(6) its contents.
 // icon: the character window's icon (not owned).
 void ShowIconPicker(HICON icon);
+
+// The picker while it is loaded, else nullptr.
+TovuriB* IconPickerForm();
 
 }  // namespace kesomaru
