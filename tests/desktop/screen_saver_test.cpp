@@ -8,6 +8,7 @@
 #include "character/menu_holder.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "host/real_host.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon_window.h"
@@ -309,6 +310,42 @@ TEST_F(ScreenSaverProxy, EveryEntryPointReachesTheSaver) {
         EXPECT_EQ(host_.fileStarts[0].arguments, c.switchArg);
     }
     UnloadMenuHolder();
+}
+
+TEST(RealSystemValues, ReadTheUsersTextValues) {
+    const wchar_t kKey[] = L"Software\\mizel\\KesomaruSaverTest";
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    auto text = [k](const wchar_t* name, const std::wstring& value, bool withNul) {
+        RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + (withNul ? 1 : 0)) * sizeof(wchar_t)));
+    };
+    text(L"Active", L"1", true);
+    text(L"NoNul", L"600", false);
+    text(L"Long", std::wstring(600, L'9'), true);
+    const DWORD number = 1;
+    RegSetValueExW(k, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(k);
+
+    host::RealSystemValues real;
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } cases[] = {
+        {L"Active", L"1"}, {L"NoNul", L"600"}, {L"Missing", L""}, {L"Number", L""}, {L"Long", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.name));
+        std::wstring value = L"earlier";
+        EXPECT_TRUE(real.UserRegistryText(kKey, c.name, value));
+        EXPECT_EQ(value, c.value);
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    std::wstring value = L"earlier";
+    EXPECT_FALSE(real.UserRegistryText(kKey, L"Active", value));
+    EXPECT_EQ(value, L"earlier");
 }
 
 }  // namespace
