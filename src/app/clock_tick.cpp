@@ -3,13 +3,14 @@
 #include "alarm/alarm_check.h"
 
 #include "core/state.h"
+#include "desktop/screen_saver.h"
 #include "sysinfo/disk_watch.h"
 #include "talk/chatter.h"
 
 namespace kesomaru {
 
 void ClockTick() {
-    // The idle check of the screen-saver proxy joins here, first, when it is built.
+    if (ScreenSaver != 0) SaverIdleWatch();
     if (InfoFreeSize > 0) DiskSpaceCheck();
     AlarmCheck();
     if (RandomMessage != 0) ChatterCheck();

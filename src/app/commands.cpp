@@ -8,6 +8,7 @@
 #include "character/menu_toggles.h"
 #include "core/state.h"
 #include "desktop/exit_commands.h"
+#include "desktop/screen_saver.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
 #include "talk/balloon.h"
@@ -33,8 +34,9 @@ void OpenLauncherBar() {}
 void OpenLauncherBarAtPointer() {}
 void OpenSystemInformation() {}
 void OpenPreparationDialog() {}
-void StartScreenSaver() {}
-void OpenScreenSaverSettings() {}
+// The balloon is closed already (the close-if-up step of every command).
+void StartScreenSaver() { StartSaver(0); }
+void OpenScreenSaverSettings() { StartSaver(1); }
 
 // After an exit command: end at once, go on, or go back to the preparation dialog.
 void Finish(ExitOutcome outcome) {

@@ -15,6 +15,8 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/picture_import.h"
+#include "desktop/screen_saver.h"
 #include "dialogs/splash_window.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
@@ -252,7 +254,11 @@ void InitProgram(TovuriC& c) {
     ArmAlarms(host::clock().SecondsSinceMidnight());
     TodayYmd = host::clock().TodayYmd();
     if (OpeningTitle == 0 && !g_makerWord) ShowSplash();
+    // 18. Windows' screen-saver settings.
+    ReadSaverSettings();
     TrayIcon(1);
+    // 20. The picture types the wallpaper page lists, from the plug-ins present.
+    BuildPictureFilePattern();
 }
 
 }  // namespace kesomaru

@@ -55,6 +55,11 @@ public:
     virtual void Beep() = 0;
     // Ends or restarts Windows (EWX_ flags); false when the system refused.
     virtual bool EndWindows(UINT flags) = 0;
+    // --- screen saver: start one file as it is named ---
+    // Starts exactly that file with the arguments given (no command-line parsing of the
+    // path, so a path with spaces starts that file and no other); false when it could not.
+    virtual bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) = 0;
+    // --- end screen saver ---
 };
 
 // Disks: free bytes of a drive root (false when it cannot be read) and its drive type.
@@ -71,6 +76,13 @@ public:
     virtual ~SystemValues() = default;
     virtual POINT CursorPos() = 0;
     virtual bool KeyDown(int virtualKey) = 0;
+    // --- screen saver: key states and the user's desktop settings ---
+    // The system's whole answer for a key (GetAsyncKeyState), all 16 bits.
+    virtual std::int16_t AsyncKeyState(int virtualKey) = 0;
+    // A text value under a key of the current user's registry branch; false when the key
+    // cannot be opened. A value that is missing or not text reads as "".
+    virtual bool UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) = 0;
+    // --- end screen saver ---
 };
 
 // The help file: its contents page, or the topic of a context number. The program's

@@ -29,6 +29,9 @@ public:
     bool PlayWave(const std::wstring& path) override;
     void Beep() override;
     bool EndWindows(UINT flags) override;
+    // --- screen saver ---
+    bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
+    // --- end screen saver ---
 };
 
 class RealDisks final : public Disks {
@@ -41,6 +44,10 @@ class RealSystemValues final : public SystemValues {
 public:
     POINT CursorPos() override;
     bool KeyDown(int virtualKey) override;
+    // --- screen saver ---
+    std::int16_t AsyncKeyState(int virtualKey) override;
+    bool UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) override;
+    // --- end screen saver ---
 };
 
 // Until the program installs its help viewer, asking for help does nothing.

@@ -95,4 +95,25 @@ UINT TestHost::DriveType(const std::wstring& root) {
     return it == driveTypes.end() ? DRIVE_NO_ROOT_DIR : it->second;
 }
 
+// --- screen saver ---
+bool TestHost::StartFile(const std::wstring& file, const std::wstring& arguments, int show) {
+    fileStarts.push_back({file, arguments, show});
+    return startSucceeds;
+}
+
+std::int16_t TestHost::AsyncKeyState(int virtualKey) {
+    auto it = keyStates.find(virtualKey);
+    if (it != keyStates.end()) return it->second;
+    return KeyDown(virtualKey) ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};
+}
+
+bool TestHost::UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
+    auto k = userRegistry.find(key);
+    if (k == userRegistry.end()) return false;
+    auto v = k->second.find(name);
+    value = v == k->second.end() ? std::wstring() : v->second;
+    return true;
+}
+// --- end screen saver ---
+
 }  // namespace kesomaru
