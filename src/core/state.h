@@ -112,6 +112,12 @@ inline std::wstring FileDlgDir;
 inline std::int16_t FileDlgOk = 0;
 inline std::wstring FileDlgResult;
 inline std::wstring PictureFilePattern;
+// The wallpaper page: the desktop settings as last read, and screen twips per model twip.
+inline std::int16_t WallTile = 0;
+inline std::int16_t WallOriginX = 0;
+inline std::int16_t WallOriginY = 0;
+inline std::wstring WallFileName;
+inline double PreviewScale = 1;
 
 // The application's title, shown by boxes without a title of their own.
 inline const wchar_t* const kAppTitle = L"Kesomaru";
