@@ -202,6 +202,12 @@ WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
     WallpaperUpdate.onClick = [this] { Apply(); };
 }
 
+void WallpaperPage::SetLabelsVisible(bool on) {
+    for (ui::Label* l : {&Label8, &Label9, &WallDeskTop[0], &WallDeskTop[1], &WallImgSize[0], &WallImgSize[1],
+                         &WallPosXY[0], &WallPosXY[1], &Label10[0], &Label10[1], &Label10[2], &Label10[3]})
+        l->SetVisible(on);
+}
+
 void WallpaperPage::ReadDesktopSettings() {
     host::DesktopSettings& d = host::desktop();
     std::wstring text;

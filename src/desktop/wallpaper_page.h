@@ -29,6 +29,10 @@ public:
     WallpaperPage(const WallpaperPage&) = delete;
     WallpaperPage& operator=(const WallpaperPage&) = delete;
 
+    // The page's labels are drawn by the form, not by the frame: they show and hide here,
+    // with the page.
+    void SetLabelsVisible(bool on);
+
     // Reads the desktop settings and shows them: at the dialog's load and whenever the
     // user leaves the page (what was not applied is dropped).
     void Prepare();
