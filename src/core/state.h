@@ -112,11 +112,16 @@ inline std::wstring FileDlgDir;
 inline std::int16_t FileDlgOk = 0;
 inline std::wstring FileDlgResult;
 inline std::wstring PictureFilePattern;
-// --- screen-saver proxy ---
+// The screen-saver proxy.
 inline std::int16_t SaverActive = 0;    // Windows' ScreenSaveActive as last read; 1 = enabled
 inline std::int16_t SaverTimeout = 60;  // idle seconds before the saver starts
 inline std::int32_t IdleSince = 0;      // clock second the idle stretch began; 0 = none under way
-// --- end screen-saver proxy ---
+// The wallpaper page: the desktop settings as last read, and screen twips per model twip.
+inline std::int16_t WallTile = 0;
+inline std::int16_t WallOriginX = 0;
+inline std::int16_t WallOriginY = 0;
+inline std::wstring WallFileName;
+inline double PreviewScale = 1;
 
 // The application's title, shown by boxes without a title of their own.
 inline const wchar_t* const kAppTitle = L"Kesomaru";

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "host/desktop_settings.h"
 #include "host/host.h"
 #include "ui/form.h"
 
@@ -69,7 +70,7 @@ void KeyScan(IdleSnapshot& seen) {
 
 void ReadSaverSettings() {
     std::wstring text;
-    if (!host::system().UserRegistryText(kDesktopKey, L"ScreenSaveActive", text)) return;
+    if (!host::desktop().ReadUserText(kDesktopKey, L"ScreenSaveActive", text)) return;
     std::int16_t active = 0;
     if (!RoundToInteger(NumericValue(text), active)) active = 0;
     SaverActive = active;
@@ -78,7 +79,7 @@ void ReadSaverSettings() {
         return;
     }
     std::wstring timeout;
-    host::system().UserRegistryText(kDesktopKey, L"ScreenSaveTimeOut", timeout);
+    host::desktop().ReadUserText(kDesktopKey, L"ScreenSaveTimeOut", timeout);
     std::int16_t seconds = 0;
     // A time-out of no time would start the saver on every tick: a damaged value counts
     // as the one-minute default.

@@ -98,22 +98,6 @@ ui::Windowed::Kind FocusButton::Describe() const {
     return k;
 }
 
-void FileBox::Created() {
-    ui::FileList::Created();
-    SetWindowSubclass(hwnd(), &FileBox::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
-}
-
-void FileBox::Destroying() {
-    RemoveWindowSubclass(hwnd(), &FileBox::Subclass, 1);
-    ui::FileList::Destroying();
-}
-
-LRESULT CALLBACK FileBox::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    // Only told, not selected: the entry tried is the one already chosen.
-    if (msg == WM_RBUTTONDOWN) ui::Raise(reinterpret_cast<FileBox*>(ref)->onRightButton);
-    return DefSubclassProc(h, msg, wp, lp);
-}
-
 // --- the dialog --------------------------------------------------------------------------
 
 FILE_IO::FILE_IO(HICON icon)

@@ -28,20 +28,6 @@ protected:
     Kind Describe() const override;
 };
 
-// The file list; a right-button press over it is reported, for trying sounds.
-class FileBox : public ui::FileList {
-public:
-    using ui::FileList::FileList;
-    std::function<void()> onRightButton;
-
-protected:
-    void Created() override;
-    void Destroying() override;
-
-private:
-    static LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref);
-};
-
 class FILE_IO : public ui::Form {
 public:
     explicit FILE_IO(HICON icon);
@@ -49,7 +35,7 @@ public:
 
     ui::Frame Frame1;
     ui::TextBox FILE_NM;
-    FileBox FileBOX;
+    ui::FileList FileBOX;
     ui::DriveList Drive;
     ui::DirList DirList;
     FocusButton B_OK;

@@ -79,9 +79,6 @@ public:
     // --- screen saver: key states and the user's desktop settings ---
     // The system's whole answer for a key (GetAsyncKeyState), all 16 bits.
     virtual std::int16_t AsyncKeyState(int virtualKey) = 0;
-    // A text value under a key of the current user's registry branch; false when the key
-    // cannot be opened. A value that is missing or not text reads as "".
-    virtual bool UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) = 0;
     // --- end screen saver ---
 };
 

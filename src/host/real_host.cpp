@@ -108,23 +108,6 @@ std::int16_t RealSystemValues::AsyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(GetAsyncKeyState(virtualKey));
 }
 
-bool RealSystemValues::UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
-    HKEY k = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
-    value.clear();
-    std::vector<wchar_t> buf(512 + 1, L'\0');
-    DWORD type = 0, bytes = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
-    if (RegQueryValueExW(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &bytes) ==
-            ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ)) {
-        // The stored text up to its terminating zero, if it has one.
-        value.assign(buf.data(), bytes / sizeof(wchar_t));
-        const auto nul = value.find(L'\0');
-        if (nul != std::wstring::npos) value.resize(nul);
-    }
-    RegCloseKey(k);
-    return true;
-}
 // --- end screen saver ---
 
 }  // namespace kesomaru::host

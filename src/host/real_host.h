@@ -46,7 +46,6 @@ public:
     bool KeyDown(int virtualKey) override;
     // --- screen saver ---
     std::int16_t AsyncKeyState(int virtualKey) override;
-    bool UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) override;
     // --- end screen saver ---
 };
 

@@ -107,13 +107,6 @@ std::int16_t TestHost::AsyncKeyState(int virtualKey) {
     return KeyDown(virtualKey) ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};
 }
 
-bool TestHost::UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
-    auto k = userRegistry.find(key);
-    if (k == userRegistry.end()) return false;
-    auto v = k->second.find(name);
-    value = v == k->second.end() ? std::wstring() : v->second;
-    return true;
-}
 // --- end screen saver ---
 
 }  // namespace kesomaru

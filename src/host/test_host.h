@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "host/test_desktop_settings.h"
 
 #include <deque>
 #include <functional>
@@ -76,12 +77,12 @@ public:
     std::vector<FileStart> fileStarts;
     // A key's whole answer; absent keys answer 0x8000 when `keys` holds them down, else 0.
     std::map<int, std::int16_t> keyStates;
-    // The current user's registry: key -> name -> text. A key that is absent cannot be opened.
-    std::map<std::wstring, std::map<std::wstring, std::wstring>> userRegistry;
     bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
     std::int16_t AsyncKeyState(int virtualKey) override;
-    bool UserRegistryText(const std::wstring& key, const std::wstring& name, std::wstring& value) override;
     // --- end screen saver ---
+
+    // The desktop's own settings and the wallpaper calls.
+    TestDesktopSettings desktop;
 
     std::map<std::wstring, std::uint64_t> diskFree;  // root -> free bytes; absent = unreadable
     std::map<std::wstring, UINT> driveTypes;          // absent = DRIVE_NO_ROOT_DIR

@@ -13,6 +13,17 @@ Windowed::Kind ListBox::Describe() const {
 void ListBox::Created() {
     for (const auto& item : items_) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     Send(LB_SETCURSEL, static_cast<WPARAM>(index_));
+    SetWindowSubclass(hwnd(), &ListBox::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void ListBox::Destroying() {
+    index_ = listIndex();
+    RemoveWindowSubclass(hwnd(), &ListBox::Subclass, 1);
+}
+
+LRESULT CALLBACK ListBox::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    if (msg == WM_RBUTTONDOWN) Raise(reinterpret_cast<ListBox*>(ref)->onRightButton);
+    return DefSubclassProc(h, msg, wp, lp);
 }
 
 void ListBox::AddItem(const std::wstring& item) {

@@ -20,14 +20,17 @@ public:
 
     std::function<void()> onClick;        // the chosen item changed
     std::function<void()> onDoubleClick;  // an item was double-clicked
+    // A right-button press over the list: only told, the choice stays as it is.
+    std::function<void()> onRightButton;
 
 protected:
     Kind Describe() const override;
     void Created() override;
-    void Destroying() override { index_ = listIndex(); }
+    void Destroying() override;
     void Command(int code) override;
 
 private:
+    static LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref);
     std::vector<std::wstring> items_;
     int index_ = -1;
 };

@@ -45,7 +45,14 @@ void PictureBox::SetBackColor(COLORREF c) {
 }
 
 void PictureBox::Command(int code) {
-    if (onClick) onClick(code, ToTwips(clickX_), ToTwips(clickY_));
+    const double x = ToTwips(clickX_), y = ToTwips(clickY_);
+    switch (code) {
+    case 1:
+    case 2: Raise(onClick, code, x, y); break;
+    case 3: Raise(onMouseMove, leftDown_, x, y); break;
+    case 4: Raise(onMouseUp, x, y); break;
+    default: break;
+    }
 }
 
 void PictureBox::Refresh() const {
@@ -75,16 +82,37 @@ LRESULT CALLBACK PictureBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_SETCURSOR:
+        if (self && self->pointer_ && LOWORD(lp) == HTCLIENT) {
+            SetCursor(self->pointer_);
+            return TRUE;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
         // On to the form's procedure, which guards the handler.
         if (self) {
+            int code = msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : msg == WM_MOUSEMOVE ? 3 : 4;
+            const bool follows = self->onMouseMove || self->onMouseUp;
+            if (code >= 3 && !follows) return 0;
+            if (code == 1) {
+                self->leftDown_ = true;
+                if (follows) SetCapture(hwnd);
+            } else if (code == 4) {
+                if (!self->leftDown_) return 0;
+                self->leftDown_ = false;
+                if (GetCapture() == hwnd) ReleaseCapture();
+            }
             self->clickX_ = GET_X_LPARAM(lp);
             self->clickY_ = GET_Y_LPARAM(lp);
-            SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(self->id(), msg == WM_LBUTTONDOWN ? 1 : 2),
-                         reinterpret_cast<LPARAM>(hwnd));
+            SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(self->id(), code), reinterpret_cast<LPARAM>(hwnd));
         }
         return 0;
+    case WM_CAPTURECHANGED:
+        if (self) self->leftDown_ = false;
+        break;
     default:
         break;
     }

@@ -20,6 +20,13 @@ public:
     void Refresh() const;
 
     std::function<void(int button, double x, double y)> onClick;  // twips in the box
+    // The pointer moving over the box (or dragging, held by it while the left button is
+    // down) and the left button's release; twips in the box. Set, they make the box
+    // follow the pointer.
+    std::function<void(bool leftDown, double x, double y)> onMouseMove;
+    std::function<void(double x, double y)> onMouseUp;
+    // The pointer's shape over the box; null for the arrow.
+    void SetPointer(HCURSOR cursor) { pointer_ = cursor; }
 
 protected:
     Kind Describe() const override;
@@ -31,6 +38,8 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static inline PictureBox* pendingSelf_ = nullptr;
     int clickX_ = 0, clickY_ = 0;  // pixels
+    bool leftDown_ = false;
+    HCURSOR pointer_ = nullptr;
     Surface surface_;
     bool border_ = true;
 };

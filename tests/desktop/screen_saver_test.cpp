@@ -8,6 +8,7 @@
 #include "character/menu_holder.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "host/desktop_settings.h"
 #include "host/real_host.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
@@ -63,8 +64,8 @@ protected:
     }
     void TearDown() override { ResetIdleWatch(); }
     void Windows(const std::wstring& active, const std::wstring& timeout) {
-        host_.userRegistry[kDesktop][L"ScreenSaveActive"] = active;
-        host_.userRegistry[kDesktop][L"ScreenSaveTimeOut"] = timeout;
+        host_.desktop.values[std::wstring(kDesktop) + L"\\ScreenSaveActive"] = active;
+        host_.desktop.values[std::wstring(kDesktop) + L"\\ScreenSaveTimeOut"] = timeout;
     }
     // Ticks one second apart, the watch on each; the numbers (from 0) of the ticks that
     // started the saver. `before` runs ahead of each tick.
@@ -114,7 +115,7 @@ TEST_F(ScreenSaverProxy, ReadsWindowsSettingsAsNumbers) {
         EXPECT_EQ(SaverTimeout, c.saverTimeout);
     }
     // A key that cannot be opened leaves what was read before.
-    host_.userRegistry.clear();
+    host_.desktop.closedKeys.insert(kDesktop);
     SaverActive = 1;
     SaverTimeout = 300;
     ReadSaverSettings();
@@ -312,7 +313,7 @@ TEST_F(ScreenSaverProxy, EveryEntryPointReachesTheSaver) {
     UnloadMenuHolder();
 }
 
-TEST(RealSystemValues, ReadTheUsersTextValues) {
+TEST(RealDesktopSettings, ReadTheUsersTextValues) {
     const wchar_t kKey[] = L"Software\\mizel\\KesomaruSaverTest";
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     HKEY k = nullptr;
@@ -329,7 +330,7 @@ TEST(RealSystemValues, ReadTheUsersTextValues) {
     RegSetValueExW(k, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
     RegCloseKey(k);
 
-    host::RealSystemValues real;
+    host::RealDesktopSettings real;
     const struct {
         const wchar_t* name;
         const wchar_t* value;
@@ -339,12 +340,12 @@ TEST(RealSystemValues, ReadTheUsersTextValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.name));
         std::wstring value = L"earlier";
-        EXPECT_TRUE(real.UserRegistryText(kKey, c.name, value));
+        EXPECT_TRUE(real.ReadUserText(kKey, c.name, value));
         EXPECT_EQ(value, c.value);
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     std::wstring value = L"earlier";
-    EXPECT_FALSE(real.UserRegistryText(kKey, L"Active", value));
+    EXPECT_FALSE(real.ReadUserText(kKey, L"Active", value));
     EXPECT_EQ(value, L"earlier");
 }
 

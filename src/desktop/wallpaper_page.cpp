@@ -1,0 +1,497 @@
+#include "desktop/wallpaper_page.h"
+
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "host/desktop_settings.h"
+#include "host/host.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace kesomaru {
+
+const wchar_t kImportedWallpaperName[] = L"ｹｿﾏﾙ ｲﾝﾎﾟｰﾄ 壁紙.bmp";
+
+namespace {
+
+const ui::FontSpec kGothic{L"ＭＳ ゴシック", 11.25};
+const ui::FontSpec kOptionFont{L"ＭＳ ゴシック", 9.75};
+const wchar_t kDesktopKey[] = L"Control Panel\\desktop";
+const wchar_t kColorsKey[] = L"Control Panel\\Colors";
+const wchar_t kDialogCaption[] = L"パトロール準備";
+
+constexpr double kModelLeft = 2280, kModelTop = 600, kModelWidth = 3405, kModelHeight = 2535;
+constexpr double kBarThickness = 255;
+
+enum { kTile = 0, kCentre = 1, kFree = 2, kNone = 3 };
+
+// The pointer as an hourglass for as long as it lives.
+class Hourglass {
+public:
+    Hourglass() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~Hourglass() { SetCursor(old_ ? old_ : LoadCursorW(nullptr, IDC_ARROW)); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::wstring LastThree(const std::wstring& name) { return Upper(name.size() > 3 ? name.substr(name.size() - 3) : name); }
+
+// The number a stored text starts with, as a 16-bit value: 0 when there is none, the
+// nearest end of the range when it lies outside.
+std::int16_t NumberOf(const std::wstring& text) {
+    double v = 0;
+    if (!LeadingNumber(text, v) || std::isnan(v)) return 0;
+    v = std::clamp(std::trunc(v), -32768.0, 32767.0);
+    return static_cast<std::int16_t>(v);
+}
+
+// The whole-number part, as a number that came back from a conversion may miss it by a hair.
+long WholePart(double v) { return static_cast<long>(std::floor(v + 1e-7)); }
+
+// The program's own folder in the user's application data, made when missing.
+std::wstring UserDataDir() {
+    PWSTR path = nullptr;
+    std::wstring dir;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path)
+        dir = std::wstring(path) + L"\\Kesomaru";
+    CoTaskMemFree(path);
+    if (!dir.empty()) CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+// Writes w x h pixels of a device context as a 24-bit BMP file; false when it cannot.
+bool WriteBmp(HDC source, int w, int h, const std::wstring& path) {
+    if (w <= 0 || h <= 0) return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;  // bottom-up, as BMP files keep their rows
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    ui::Bitmap dib(CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ui::MemoryDC dc(CreateCompatibleDC(source));
+    if (!dib || !dc || !bits) return false;
+    const HGDIOBJ old = SelectObject(dc.get(), dib.get());
+    BitBlt(dc.get(), 0, 0, w, h, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    SelectObject(dc.get(), old);
+
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageBytes = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;  // "BM"
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + imageBytes;
+    bi.bmiHeader.biSizeImage = imageBytes;
+
+    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(f, &fh, sizeof fh, &written, nullptr) && written == sizeof fh;
+    ok = ok && WriteFile(f, &bi.bmiHeader, sizeof bi.bmiHeader, &written, nullptr) && written == sizeof bi.bmiHeader;
+    ok = ok && WriteFile(f, bits, imageBytes, &written, nullptr) && written == imageBytes;
+    CloseHandle(f);
+    if (!ok) DeleteFileW(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
+    : WallDrive1(form, 120, 240, 2040, 315),
+      WallDir1(form, 120, 600, 2040, 1605),
+      WallFile1(form, 120, 2280, 2040, 2010),
+      WallBMPFilename(form, 2280, 240, 3405, 330),
+      WallPicture1(form, kModelLeft, kModelTop, kModelWidth, kModelHeight),
+      WallHScroll1(form, ui::Orientation::Horizontal, kModelLeft, kModelTop + kModelHeight, kModelWidth, kBarThickness),
+      WallVScroll1(form, ui::Orientation::Vertical, kModelLeft + kModelWidth, kModelTop, kBarThickness, kModelHeight),
+      WallOption1{ui::OptionButton(form, Placement, 120, 4440, 1000, 375),
+                  ui::OptionButton(form, Placement, 1140, 4440, 1000, 375),
+                  ui::OptionButton(form, Placement, 2160, 4440, 1450, 375),
+                  ui::OptionButton(form, Placement, 3630, 4440, 1450, 375)},
+      WallpaperUpdate(form, 5280, 4440, 975, 375),
+      Open(form, 5760, 300, 150, 150),
+      Label8(form), Label9(form),
+      WallDeskTop{ui::Label(form), ui::Label(form)},
+      WallImgSize{ui::Label(form), ui::Label(form)},
+      WallPosXY{ui::Label(form), ui::Label(form)},
+      Label10{ui::Label(form), ui::Label(form), ui::Label(form), ui::Label(form)},
+      form_(form) {
+    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{
+             &WallDrive1, &WallDir1, &WallFile1, &WallBMPFilename, &WallPicture1, &WallHScroll1, &WallVScroll1,
+             &WallOption1[0], &WallOption1[1], &WallOption1[2], &WallOption1[3], &WallpaperUpdate, &Open}) {
+        c->SetFrame(&frame);
+        c->SetFont(kGothic);
+    }
+    WallFile1.SetPattern(L"*.bmp");
+    WallBMPFilename.SetReadOnly(true);
+    WallPicture1.SetBorder(true);
+    Open.SetVisible(false);
+    Open.SetBorder(false);
+    WallHScroll1.SetLargeChange(10);
+    WallVScroll1.SetLargeChange(10);
+    WallHScroll1.SetRange(0, 0);
+    WallVScroll1.SetRange(0, 0);
+    const wchar_t* const captions[] = {L"全体(&T)", L"中央(&C)", L"自由配置(&F)", L"壁紙なし(&N)"};
+    for (int i = 0; i < 4; ++i) {
+        WallOption1[i].SetCaption(captions[i]);
+        // The form's own size: in the larger one the four captions do not fit beside the button.
+        WallOption1[i].SetFont(kOptionFont);
+    }
+    WallpaperUpdate.SetCaption(L"更新(&A)");
+
+    // The labels are windowless: the form paints them, so they take the frame's place by hand.
+    const double fx = frame.left(), fy = frame.top();
+    struct Row {
+        ui::Label* label;
+        double left, top, width;
+        const wchar_t* caption;
+        int align;
+    };
+    const Row rows[] = {
+        {&Label8, 2280, 3600, 1035, L"ﾃﾞｽｸﾄｯﾌﾟ:", 0},  {&WallDeskTop[0], 3315, 3600, 600, L"0", 1},
+        {&Label10[0], 3915, 3600, 240, L"x", 2},          {&WallDeskTop[1], 4155, 3600, 600, L"0", 1},
+        {&Label9, 2280, 3900, 1035, L"画像ｻｲｽﾞ:", 0},     {&WallImgSize[0], 3315, 3900, 600, L"0", 1},
+        {&Label10[1], 3915, 3900, 240, L"x", 2},          {&WallImgSize[1], 4155, 3900, 600, L"0", 1},
+        {&Label10[2], 5040, 3600, 300, L"X:", 0},         {&WallPosXY[0], 5340, 3600, 600, L"0", 1},
+        {&Label10[3], 5040, 3900, 300, L"Y:", 0},         {&WallPosXY[1], 5340, 3900, 600, L"0", 1},
+    };
+    for (const Row& r : rows) {
+        r.label->Move(fx + r.left, fy + r.top, r.width, 270);
+        r.label->SetCaption(r.caption);
+        r.label->SetFont(kGothic);
+        r.label->SetAlignment(r.align);
+        r.label->SetTransparent(true);
+        r.label->SetWordWrap(false);
+    }
+
+    WallDir1.onChange = [this] { WallFile1.SetPath(WallDir1.path()); };
+    WallDir1.onError = [this](const std::wstring& text) {
+        host::prompts().ShowMessage(form_.hwnd(), text, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
+    };
+    WallDrive1.onChange = [this] { DriveChanged(); };
+    WallFile1.onClick = [this] { LoadPreview(true); };
+    WallFile1.onRightButton = [this] {
+        if ((GetKeyState(VK_SHIFT) & 0x8000) && (GetKeyState(VK_CONTROL) & 0x8000)) ui::Raise(showPluginInfo);
+    };
+    Placement.onChange = [this] { PlacementChosen(Placement.selected()); };
+    WallHScroll1.onChange = [this] { BarChanged(true); };
+    WallVScroll1.onChange = [this] { BarChanged(false); };
+    WallPicture1.onMouseMove = [this](bool leftDown, double x, double y) {
+        if (leftDown) DragTo(x, y);
+    };
+    WallPicture1.onMouseUp = [](double, double) {};
+    WallpaperUpdate.onClick = [this] { Apply(); };
+}
+
+void WallpaperPage::SetLabelsVisible(bool on) {
+    for (ui::Label* l : {&Label8, &Label9, &WallDeskTop[0], &WallDeskTop[1], &WallImgSize[0], &WallImgSize[1],
+                         &WallPosXY[0], &WallPosXY[1], &Label10[0], &Label10[1], &Label10[2], &Label10[3]})
+        l->SetVisible(on);
+}
+
+void WallpaperPage::ReadDesktopSettings() {
+    host::DesktopSettings& d = host::desktop();
+    std::wstring text;
+    if (d.ReadUserText(kDesktopKey, L"Wallpaper", text)) {
+        WallFileName = TrimSpaces(text);
+        std::wstring v;
+        d.ReadUserText(kDesktopKey, L"TileWallpaper", v);
+        WallTile = NumberOf(TrimSpaces(v));
+        v.clear();
+        d.ReadUserText(kDesktopKey, L"WallpaperOriginX", v);
+        WallOriginX = NumberOf(TrimSpaces(v));
+        v.clear();
+        d.ReadUserText(kDesktopKey, L"WallpaperOriginY", v);
+        WallOriginY = NumberOf(TrimSpaces(v));
+    }
+    if (d.ReadUserText(kColorsKey, L"Background", text)) {
+        // Red, green and blue, apart by spaces; a part that is missing keeps its colour.
+        std::vector<std::wstring> parts;
+        std::size_t at = 0;
+        while (parts.size() < 3) {
+            at = text.find_first_not_of(L' ', at);
+            if (at == std::wstring::npos) break;
+            const std::size_t end = text.find(L' ', at);
+            parts.push_back(text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+            at = end;
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::int16_t v = NumberOf(parts[i]);
+            DesktopColor[static_cast<int>(i) + 1] = static_cast<std::int16_t>(std::clamp<int>(v, 0, 255));
+        }
+    }
+}
+
+void WallpaperPage::PlaceModel() {
+    // A model with the screen's proportions, as wide as given.
+    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+    PreviewScale = sw / kModelWidth;
+    const double h = sw > 0 ? kModelWidth * sh / sw : kModelHeight;
+    WallPicture1.Move(kModelLeft, kModelTop, kModelWidth, h);
+    WallPicture1.surface().Resize(ui::ToPixels(kModelWidth), ui::ToPixels(h));
+    WallHScroll1.Move(kModelLeft, kModelTop + h, kModelWidth, kBarThickness);
+    WallVScroll1.Move(kModelLeft + kModelWidth, kModelTop, kBarThickness, h);
+}
+
+void WallpaperPage::Prepare() {
+    ReadDesktopSettings();
+    syncing_ = true;
+    if (WallPaperDir.size() >= 3) WallDrive1.SetDrive(WallPaperDir[0]);
+    WallDir1.SetPath(WallPaperDir);
+    syncing_ = false;
+    WallFile1.SetPattern(PictureFilePattern.empty() ? L"*.bmp" : PictureFilePattern);
+    WallFile1.SetPath(WallDir1.path());
+
+    PlaceModel();
+    auto part = [](int i) { return static_cast<BYTE>(std::clamp<int>(DesktopColor[i], 0, 255)); };
+    WallPicture1.surface().SetBackColor(RGB(part(1), part(2), part(3)));
+
+    WallHScroll1.SetRange(0, ui::ScreenWidthPx());
+    WallVScroll1.SetRange(0, ui::ScreenHeightPx());
+    WallDeskTop[0].SetCaption(std::to_wstring(ui::ScreenWidthPx()));
+    WallDeskTop[1].SetCaption(std::to_wstring(ui::ScreenHeightPx()));
+
+    int chosen = kCentre;
+    if (WallTile == 1) {
+        chosen = kTile;
+    } else if (WallOriginX != 0 || WallOriginY != 0) {
+        chosen = kFree;
+        if (WallOriginX == -1) WallOriginX = 0;
+        if (WallOriginY == -1) WallOriginY = 0;
+    }
+    SelectPlacement(chosen);
+
+    WallBMPFilename.SetText(WallFileName);
+    LoadPreview(false);
+
+    if (placement() == kCentre) {
+        CentrePicture();
+    } else {
+        WallHScroll1.SetValue(WallOriginX);
+        WallVScroll1.SetValue(WallOriginY);
+        BarChanged(true);
+        BarChanged(false);
+    }
+    Render();
+}
+
+void WallpaperPage::SelectPlacement(int index) {
+    Placement.Select(index);
+    PlacementChosen(index);
+}
+
+void WallpaperPage::PlacementChosen(int index) {
+    const bool free = index == kFree;
+    WallPicture1.SetPointer(free ? LoadCursorW(nullptr, IDC_SIZEALL) : nullptr);
+    WallHScroll1.SetVisible(free);
+    WallVScroll1.SetVisible(free);
+    switch (index) {
+    case kCentre: CentrePicture(); break;
+    case kFree:
+        image_.left = image_.top = 0;
+        WallPosXY[0].SetCaption(L"0");
+        WallPosXY[1].SetCaption(L"0");
+        break;
+    case kNone: {
+        WallBMPFilename.SetText(L"");
+        Open.Move(Open.left(), Open.top(), ui::ToTwips(10), ui::ToTwips(10));
+        Open.surface().Resize(10, 10);
+        Open.surface().Clear(WallPicture1.surface().backColor());
+        LoadPreview(false);
+        CentrePicture();
+        WallImgSize[0].SetCaption(L"0");
+        WallImgSize[1].SetCaption(L"0");
+        WallPosXY[0].SetCaption(L"0");
+        WallPosXY[1].SetCaption(L"0");
+        WallHScroll1.SetValue(0);
+        WallVScroll1.SetValue(0);
+        break;
+    }
+    default: break;
+    }
+    Render();
+}
+
+void WallpaperPage::CentrePicture() {
+    image_.left = (WallPicture1.width() - image_.width) / 2;
+    image_.top = (WallPicture1.height() - image_.height) / 2;
+    WallPosXY[0].SetCaption(L"0");
+    WallPosXY[1].SetCaption(L"0");
+    Render();
+}
+
+bool WallpaperPage::LoadBitmapFile(const std::wstring& path) {
+    ui::Bitmap bitmap(static_cast<HBITMAP>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    if (!bitmap) return false;
+    BITMAP info{};
+    if (!GetObjectW(bitmap.get(), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) return false;
+    const int w = info.bmWidth, h = std::abs(info.bmHeight);
+    ui::MemoryDC dc(CreateCompatibleDC(WallPicture1.surface().dc()));
+    if (!dc) return false;
+    const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
+    Open.Move(Open.left(), Open.top(), ui::ToTwips(w), ui::ToTwips(h));
+    Open.surface().Resize(w, h);
+    BitBlt(Open.surface().dc(), 0, 0, w, h, dc.get(), 0, 0, SRCCOPY);
+    SelectObject(dc.get(), old);
+    return true;
+}
+
+void WallpaperPage::LoadPreview(bool fromFileList) {
+    Hourglass wait;
+    image_.visible = false;
+    if (fromFileList) {
+        const std::wstring name = WallFile1.fileName();
+        if (name.empty()) {
+            image_.visible = true;
+            return;
+        }
+        WallBMPFilename.SetText(WithBackslash(WallFile1.path()) + name);
+    }
+    const std::wstring path = WallBMPFilename.text();
+    const std::wstring kind = LastThree(path);
+    if (kind == L"BMP") {
+        LoadBitmapFile(path);  // a file that cannot be read leaves the earlier picture
+    } else if ((kind == L"JPG" || kind == L"GIF") && importPicture) {
+        importPicture(kind, Open, path);
+    }
+
+    const int w = Open.surface().width(), h = Open.surface().height();
+    image_.width = ui::ToTwips(w) / PreviewScale;
+    image_.height = ui::ToTwips(h) / PreviewScale;
+    WallImgSize[0].SetCaption(std::to_wstring(w));
+    WallImgSize[1].SetCaption(std::to_wstring(h));
+    // The picture may be pushed off the top left edge by up to its whole size.
+    WallHScroll1.SetRange(-w, WallHScroll1.max());
+    WallVScroll1.SetRange(-h, WallVScroll1.max());
+
+    if (fromFileList) {
+        if (placement() == kNone) {
+            Placement.Select(kCentre);
+            PlacementChosen(kCentre);
+        } else if (placement() == kCentre) {
+            CentrePicture();
+        }
+    }
+    image_.visible = true;
+    Render();
+}
+
+void WallpaperPage::BarChanged(bool horizontal) {
+    const double tpp = ui::TwipsPerPixel();
+    ui::ScrollBar& bar = horizontal ? WallHScroll1 : WallVScroll1;
+    const double at = bar.value() * tpp / PreviewScale;
+    (horizontal ? image_.left : image_.top) = at;
+    WallPosXY[horizontal ? 0 : 1].SetCaption(std::to_wstring(WholePart(at * PreviewScale / tpp)));
+    Render();
+}
+
+void WallpaperPage::DragTo(double x, double y) {
+    if (placement() != kFree || WallBMPFilename.text().empty()) return;
+    image_.left = x - image_.width / 2;
+    image_.top = y - image_.height / 2;
+    const double tpp = ui::TwipsPerPixel();
+    WallHScroll1.SetValue(static_cast<int>(std::lround(image_.left * PreviewScale / tpp)));
+    WallVScroll1.SetValue(static_cast<int>(std::lround(image_.top * PreviewScale / tpp)));
+    // The bars hold the place, within their ranges.
+    BarChanged(true);
+    BarChanged(false);
+}
+
+void WallpaperPage::Render() {
+    ui::Surface& s = WallPicture1.surface();
+    s.Clear();
+    const int srcW = Open.surface().width(), srcH = Open.surface().height();
+    if (image_.visible && srcW > 0 && srcH > 0 && Open.surface().dc()) {
+        const int x = ui::ToPixels(image_.left), y = ui::ToPixels(image_.top);
+        const int w = std::max(1, ui::ToPixels(image_.width)), h = std::max(1, ui::ToPixels(image_.height));
+        SetStretchBltMode(s.dc(), HALFTONE);
+        SetBrushOrgEx(s.dc(), 0, 0, nullptr);
+        if (placement() == kTile && w >= 4 && h >= 4) {
+            // Tiled, as the desktop will show it: copies from the top left corner on.
+            for (int ty = 0; ty < s.height(); ty += h)
+                for (int tx = 0; tx < s.width(); tx += w)
+                    StretchBlt(s.dc(), tx, ty, w, h, Open.surface().dc(), 0, 0, srcW, srcH, SRCCOPY);
+        } else {
+            StretchBlt(s.dc(), x, y, w, h, Open.surface().dc(), 0, 0, srcW, srcH, SRCCOPY);
+        }
+    }
+    WallPicture1.Refresh();
+}
+
+void WallpaperPage::DriveChanged() {
+    if (syncing_) return;
+    const std::wstring old = WallDir1.path();
+    const std::wstring error = WallDir1.SetPath(std::wstring(1, WallDrive1.drive()) + L":");
+    if (error.empty()) return;
+    host::prompts().ShowMessage(form_.hwnd(), error, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (old.size() >= 2 && old[1] == L':') {
+        syncing_ = true;
+        WallDrive1.SetDrive(old[0]);
+        syncing_ = false;
+    }
+}
+
+std::wstring WallpaperPage::SaveImported() {
+    const int w = Open.surface().width(), h = Open.surface().height();
+    const std::wstring inProgramDir = WithBackslash(ProgramDir()) + kImportedWallpaperName;
+    if (WriteBmp(Open.surface().dc(), w, h, inProgramDir)) return inProgramDir;
+    // A read-only install folder: the user's own folder instead, never a file that isn't there.
+    const std::wstring dir = UserDataDir();
+    if (!dir.empty()) {
+        const std::wstring inUserDir = WithBackslash(dir) + kImportedWallpaperName;
+        if (WriteBmp(Open.surface().dc(), w, h, inUserDir)) return inUserDir;
+    }
+    return {};
+}
+
+void WallpaperPage::Apply() {
+    if (placement() == kCentre) {
+        WallPosXY[0].SetCaption(L"0");
+        WallPosXY[1].SetCaption(L"0");
+    }
+    const bool tile = placement() == kTile;
+    const std::wstring kind = LastThree(WallBMPFilename.text());
+    if (kind == L"JPG" || kind == L"GIF") {
+        const std::wstring written = SaveImported();
+        // Nothing could be written: the wallpaper stays as it is.
+        if (written.empty()) return;
+        WallBMPFilename.SetText(written);
+    }
+    const std::wstring file = TrimSpaces(WallBMPFilename.text());
+    WallBMPFilename.SetText(file);
+
+    host::DesktopSettings& d = host::desktop();
+    d.SetWallpaper(file, SPIF_UPDATEINIFILE);
+    auto origin = [this](int i) {
+        std::wstring v = WallPosXY[i].caption();
+        if (placement() == kFree && v == L"0") v = L"-1";
+        return v;
+    };
+    if (d.WriteUserText(kDesktopKey, L"TileWallpaper", tile ? L"1" : L"0") &&
+        d.WriteUserText(kDesktopKey, L"WallpaperOriginX", origin(0)) &&
+        d.WriteUserText(kDesktopKey, L"WallpaperOriginY", origin(1)))
+        d.SetWallpaper(file, SPIF_SENDCHANGE);
+    WallPaperDir = WallDir1.path();
+}
+
+}  // namespace kesomaru

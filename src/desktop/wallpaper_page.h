@@ -1,0 +1,95 @@
+// The wallpaper page of the preparation dialog: a picture chosen with the drive,
+// directory and file lists, shown in a scaled model of the screen, placed tiled, centred,
+// freely or not at all, and applied as the desktop wallpaper. JPEG and GIF pictures
+// become a BMP file of the program's own first.
+#pragma once
+
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/file_lists.h"
+#include "ui/form.h"
+#include "ui/picture_box.h"
+#include "ui/ranges.h"
+#include "ui/text_box.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace kesomaru {
+
+// The file the wallpaper page writes a converted picture to: in the program's directory,
+// or, when that cannot be written, in the program's folder of the user's application data.
+extern const wchar_t kImportedWallpaperName[];
+
+class WallpaperPage {
+public:
+    // The page's controls, placed in the given frame of the dialog (twips from its corner).
+    WallpaperPage(ui::Form& form, ui::Frame& TOVURI_P4_Wall);
+    WallpaperPage(const WallpaperPage&) = delete;
+    WallpaperPage& operator=(const WallpaperPage&) = delete;
+
+    // The page's labels are drawn by the form, not by the frame: they show and hide here,
+    // with the page.
+    void SetLabelsVisible(bool on);
+
+    // Reads the desktop settings and shows them: at the dialog's load and whenever the
+    // user leaves the page (what was not applied is dropped).
+    void Prepare();
+    // Loads the preview: the file chosen in the file list, or the one in the name box.
+    void LoadPreview(bool fromFileList);
+    // The apply button.
+    void Apply();
+    // Chooses a placement (0 tile, 1 centre, 2 free, 3 none) and runs its rule.
+    void SelectPlacement(int index);
+    int placement() const { return Placement.selected(); }
+
+    // Decodes a JPEG ("JPG") or GIF ("GIF") file into a picture box, at its size in
+    // pixels. Unset, such files load nothing.
+    std::function<void(const std::wstring& kind, ui::PictureBox& box, const std::wstring& path)> importPicture;
+    // The plug-ins' information boxes (Shift+Ctrl with the right button on the file list).
+    std::function<void()> showPluginInfo;
+
+    // Where the picture stands in the model, in twips, and whether it shows.
+    struct Placed {
+        double left = 0, top = 0, width = 0, height = 0;
+        bool visible = true;
+    };
+    const Placed& picture() const { return image_; }
+    double modelWidth() const { return WallPicture1.width(); }
+    double modelHeight() const { return WallPicture1.height(); }
+    // The pointer dragging over the model (free placement), in model twips.
+    void DragTo(double x, double y);
+
+    ui::DriveList WallDrive1;
+    ui::DirList WallDir1;
+    ui::FileList WallFile1;
+    ui::TextBox WallBMPFilename;
+    ui::PictureBox WallPicture1;
+    ui::ScrollBar WallHScroll1;
+    ui::ScrollBar WallVScroll1;
+    ui::OptionGroup Placement;
+    std::array<ui::OptionButton, 4> WallOption1;
+    ui::CommandButton WallpaperUpdate;
+    ui::PictureBox Open;  // the loaded picture at its own size, never shown
+    ui::Label Label8, Label9;
+    std::array<ui::Label, 2> WallDeskTop, WallImgSize, WallPosXY;
+    std::array<ui::Label, 4> Label10;
+
+private:
+    void PlaceModel();
+    void ReadDesktopSettings();
+    void PlacementChosen(int index);
+    void BarChanged(bool horizontal);
+    void CentrePicture();
+    void Render();
+    void DriveChanged();
+    bool LoadBitmapFile(const std::wstring& path);
+    std::wstring SaveImported();
+
+    ui::Form& form_;
+    Placed image_;
+    bool syncing_ = false;
+};
+
+}  // namespace kesomaru

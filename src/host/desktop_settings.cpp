@@ -1,0 +1,47 @@
+#include "host/desktop_settings.h"
+
+namespace kesomaru::host {
+
+bool RealDesktopSettings::ReadUserText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
+    wchar_t buffer[512] = {};
+    DWORD type = 0, bytes = sizeof buffer - sizeof(wchar_t);
+    const LONG r = RegQueryValueExW(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
+    RegCloseKey(k);
+    value.clear();
+    if (r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        // The returned length counts the NUL when there is one; the text ends at the first.
+        value.assign(buffer, bytes / sizeof(wchar_t));
+        const std::size_t nul = value.find(L'\0');
+        if (nul != std::wstring::npos) value.resize(nul);
+    }
+    return true;
+}
+
+bool RealDesktopSettings::WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS) return false;
+    const LONG r = RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+bool RealDesktopSettings::SetWallpaper(const std::wstring& path, UINT flags) {
+    std::wstring p = path;
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, p.data(), flags) != FALSE;
+}
+
+namespace {
+DesktopSettings* g_desktop = nullptr;
+}  // namespace
+
+DesktopSettings& desktop() {
+    static RealDesktopSettings real;
+    return g_desktop ? *g_desktop : real;
+}
+
+void Install(DesktopSettings* d) { g_desktop = d; }
+
+}  // namespace kesomaru::host
