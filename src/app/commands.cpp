@@ -10,6 +10,7 @@
 #include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+#include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -32,7 +33,6 @@ void OpenAlarmDialog() {
 void OpenLauncherBar() {}
 void OpenLauncherBarAtPointer() {}
 void OpenSystemInformation() {}
-void OpenPreparationDialog() {}
 void StartScreenSaver() {}
 void OpenScreenSaverSettings() {}
 
@@ -45,6 +45,14 @@ void Finish(ExitOutcome outcome) {
 void EndWindowsCommand() { Finish(ShutDownWindows()); }
 void RestartCommand() { Finish(RestartComputer()); }
 void EndPatrolCommand() { Finish(EndPatrol()); }
+
+// The preparation dialog browses in the program's own file dialog, and its
+// "PATROL終了(&X)" is the exit command; a cancelled end opens it again (Finish).
+void OpenPreparation() {
+    SetPreparationFileDialog([] { return ShowFileDialog(CharacterIcon()); });
+    SetPreparationEndPatrol([] { EndPatrolCommand(); });
+    OpenPreparationDialog();
+}
 
 }  // namespace
 
@@ -65,7 +73,7 @@ void RunMenuCommand(MenuCommand command) {
     case MenuCommand::MNU_SYSTEMInfo: OpenSystemInformation(); break;
     case MenuCommand::MNU_CHARASTOP: ToggleStayInPlace(); break;
     case MenuCommand::MNU_AutoChaing: ToggleAutoChange(); break;
-    case MenuCommand::MNU_JUNBI: OpenPreparationDialog(); break;
+    case MenuCommand::MNU_JUNBI: OpenPreparation(); break;
     case MenuCommand::MNU_ABOUT: ShowAboutCommand(); break;
     case MenuCommand::MNU_HELP: ShowHelpContents(); break;
     case MenuCommand::MNU_MN_Exec1: RunSystemTool(1); break;

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/strings.h"
 #include "dialogs/splash_window.h"
+#include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/screen.h"
@@ -222,11 +223,9 @@ void InitProgram(TovuriC& c) {
     LoadSettings();
     RepairAfterLoad(CurrentDir(), AppDir);
     LoadNewMemberIcons();
-    // The preparation dialog's load sets the walk speed of the current member through its
+    // 9. The preparation dialog's load sets the walk speed of the current member through its
     // sliders, and its unload leaves it closed.
-    JunbiWindow = 0;
-    DialogOpen = 0;
-    ApplyMemberSpeed();
+    LoadAndUnloadPreparationDialog();
     // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());
