@@ -39,7 +39,8 @@ void OpenScreenSaverSettings() {}
 // After an exit command: end at once, go on, or go back to the preparation dialog.
 void Finish(ExitOutcome outcome) {
     if (outcome == ExitOutcome::EndNow) EndProgramNow();
-    if (outcome == ExitOutcome::CancelledFromPreparation) OpenPreparationDialog();
+    // The user is back where they were: the dialog the end was asked from shows again.
+    if (outcome == ExitOutcome::CancelledFromPreparation && PreparationForm()) OpenPreparationDialog();
 }
 
 void EndWindowsCommand() { Finish(ShutDownWindows()); }

@@ -226,6 +226,9 @@ Tovuri::Tovuri(HICON icon)
         const int i = TOVURI_PRF_WAZA.listIndex();
         if (i >= 0) Members[CharaNo].TokuiWaza = std::to_wstring(i);
     };
+    // Entering a field selects its whole text, so typing replaces it.
+    for (ui::TextBox* box : {&TOVURI_PRF_TNAME, &TOVURI_PRF_TMSG, &TOVURI_PRF_TSUD})
+        box->onFocus = [box] { box->SelectAll(); };
     TOVURI_P2_SOUND.onClick = [this] { BrowseSound(); };
     TOVURI_P2_EFFECT.onClick = [this] { TestSound(); };
     TOVURI_P2_NYUTAI.onClick = [this] { Enlist(); };

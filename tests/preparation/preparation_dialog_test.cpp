@@ -392,8 +392,7 @@ TEST_F(Preparation, EnterOrEscapeClosesKeepingEditsUnsaved) {
         const Script run = RunDialog({
             [](Tovuri& t) { ChooseTab(t.SSTab1, 1); },
             [](Tovuri& t) {
-                t.TOVURI_PRF_TMSG.Focus();
-                t.TOVURI_PRF_TMSG.SelectAll();
+                t.TOVURI_PRF_TMSG.Focus();  // entering the field selects its text: typing replaces it
                 Type(L"おはよう");
             },
             [key](Tovuri& t) {
