@@ -308,7 +308,6 @@ void Tovuri::OnUnload() {
 bool Tovuri::OnKeyDown(int vk, int shift) { return FunctionKeys(vk, shift); }
 
 void Tovuri::ShowPage(int tab) {
-    BeginUpdate();
     TOVURI_P1_CharaSpeed.SetVisible(tab == 0);
     for (ui::Control* c : controlPageLabels_) c->SetVisible(tab == 0);
     TabProfile.SetVisible(tab == 1);
@@ -318,8 +317,9 @@ void Tovuri::ShowPage(int tab) {
     for (ui::Control* c : profilePageLabels_) c->SetVisible(tab == 1);
     TOVURI_P3_LUNCHER.SetVisible(tab == 2);
     TOVURI_P4_Wall.SetVisible(tab == 3);
-    EndUpdate();
-    Repaint();
+    // The form paints its page first and every control paints itself over it again, so
+    // nothing of the page left behind stays on the screen.
+    if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void Tovuri::EnablePages(int tab) {

@@ -22,7 +22,21 @@ void TabStrip::InsertTab(std::size_t i) const {
     Send(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
 }
 
+namespace {
+// A visual style paints the strip's body itself, over what the form painted below it: the
+// strip is drawn plain. (uxtheme is looked up, not linked: systems without it draw plain anyway.)
+void DrawPlain(HWND h) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const SetTheme set = [] {
+        HMODULE ux = LoadLibraryW(L"uxtheme.dll");
+        return ux ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(ux, "SetWindowTheme"))) : nullptr;
+    }();
+    if (set) set(h, L"", L"");
+}
+}  // namespace
+
 void TabStrip::Created() {
+    DrawPlain(hwnd());
     SetWindowSubclass(hwnd(), &TabStrip::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
     if (images_) Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_->handle()));
     for (std::size_t i = 0; i < tabs_.size(); ++i) InsertTab(i);

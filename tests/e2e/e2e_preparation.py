@@ -12,7 +12,8 @@ TABS = {"control": (50, 40), "profile": (130, 40), "launcher": (205, 40), "wallp
 MEMBER_BUTTON_Y = 188
 MEMBER_BUTTON_X = [143, 183, 223, 263, 303, 343]
 RECORD = (315, 409)
-MENU_JUNBI_Y = 166  # "パトロール準備(&P)..." in the tray menu, from its top
+GREETING_FIELD = (250, 221)  # on the profile page
+MENU_JUNBI_Y = 149  # "パトロール準備(&P)..." in the tray menu, from its top
 
 
 def dialog():
@@ -74,7 +75,8 @@ if tray and char:
         for name in ["profile", "launcher", "wallpaper", "control"]:
             click_in(dlg, TABS[name])
             pages[name] = page_shot(dlg, name)
-        check(len(set(pages.values())) == 4, "each tab shows its own page")
+        same = [(a, b) for a in pages for b in pages if a < b and pages[a] == pages[b]]
+        check(not same, f"each tab shows its own page (alike: {same})")
 
         # The rooster with its button: the walking character takes it at once.
         click_in(dlg, (MEMBER_BUTTON_X[1], MEMBER_BUTTON_Y))
@@ -111,11 +113,16 @@ if tray and char:
         browse = wait_window("^サウンドファイルを開く", 10)
         check(browse is not None, "Alt+W opens the file dialog for a sound")
         if browse:
+            time.sleep(1)
+            click_in(browse, (60, 8))  # the keyboard to it, as a person would by its caption
             run("xdotool", "key", "Escape")
+            time.sleep(1)
             end = time.time() + 5
             while time.time() < end and windows("^サウンドファイルを開く"):
                 time.sleep(0.2)
             check(not windows("^サウンドファイルを開く"), "Escape closes the file dialog")
+        time.sleep(1)
+        click_in(dlg, GREETING_FIELD)
         run("xdotool", "key", "Return")
         end = time.time() + 5
         while time.time() < end and windows("^パトロール準備$"):
@@ -126,7 +133,9 @@ if tray and char:
         dlg = open_from_tray(tx, ty)
         check(dlg is not None, "the dialog opens again")
         if dlg:
+            time.sleep(1)
             check(page_shot(dlg, "again") != turned, "it opens on the control page")
+            click_in(dlg, (200, 8))
             run("xdotool", "key", "Escape")
             end = time.time() + 5
             while time.time() < end and windows("^パトロール準備$"):
