@@ -479,6 +479,31 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
     EXPECT_TRUE(c_->loaded()) << "the patrol goes on";
 }
 
+// The function keys work in the dialog as everywhere; the tab control taking the focus
+// presses the current member's button again.
+TEST_F(Preparation, FunctionKeysAndTheTabControlsFocus) {
+    CharaNo = 4;
+    host.starts.clear();
+    const Script run = RunDialog({
+        [](Tovuri& t) {
+            t.TOVURI_OK.Focus();
+            t.ToolbarCntrol.SetChecked(-1);
+            PostKey(VK_F4);
+        },
+        [&](Tovuri& t) {
+            ASSERT_EQ(host.starts.size(), 1u);
+            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays";
+            EXPECT_EQ(t.ToolbarCntrol.checked(), -1);
+            t.SSTab1.Focus();
+            EXPECT_EQ(t.ToolbarCntrol.checked(), 3);
+            Click(t.TOVURI_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 2);
+}
+
 // The sliders' ends: distance and walk step, animation speed and the walk timer.
 TEST_F(Preparation, SlidersSetTheMembersSpeeds) {
     CharaNo = 4;
