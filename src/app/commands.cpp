@@ -11,6 +11,7 @@
 #include "desktop/screen_saver.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+#include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -33,7 +34,6 @@ void OpenAlarmDialog() {
 void OpenLauncherBar() {}
 void OpenLauncherBarAtPointer() {}
 void OpenSystemInformation() {}
-void OpenPreparationDialog() {}
 // The balloon is closed already (the close-if-up step of every command).
 void StartScreenSaver() { StartSaver(0); }
 void OpenScreenSaverSettings() { StartSaver(1); }
@@ -41,12 +41,21 @@ void OpenScreenSaverSettings() { StartSaver(1); }
 // After an exit command: end at once, go on, or go back to the preparation dialog.
 void Finish(ExitOutcome outcome) {
     if (outcome == ExitOutcome::EndNow) EndProgramNow();
-    if (outcome == ExitOutcome::CancelledFromPreparation) OpenPreparationDialog();
+    // The user is back where they were: the dialog the end was asked from shows again.
+    if (outcome == ExitOutcome::CancelledFromPreparation && PreparationForm()) OpenPreparationDialog();
 }
 
 void EndWindowsCommand() { Finish(ShutDownWindows()); }
 void RestartCommand() { Finish(RestartComputer()); }
 void EndPatrolCommand() { Finish(EndPatrol()); }
+
+// The preparation dialog browses in the program's own file dialog, and its
+// "PATROL終了(&X)" is the exit command; a cancelled end opens it again (Finish).
+void OpenPreparation() {
+    SetPreparationFileDialog([] { return ShowFileDialog(CharacterIcon()); });
+    SetPreparationEndPatrol([] { EndPatrolCommand(); });
+    OpenPreparationDialog();
+}
 
 }  // namespace
 
@@ -67,7 +76,7 @@ void RunMenuCommand(MenuCommand command) {
     case MenuCommand::MNU_SYSTEMInfo: OpenSystemInformation(); break;
     case MenuCommand::MNU_CHARASTOP: ToggleStayInPlace(); break;
     case MenuCommand::MNU_AutoChaing: ToggleAutoChange(); break;
-    case MenuCommand::MNU_JUNBI: OpenPreparationDialog(); break;
+    case MenuCommand::MNU_JUNBI: OpenPreparation(); break;
     case MenuCommand::MNU_ABOUT: ShowAboutCommand(); break;
     case MenuCommand::MNU_HELP: ShowHelpContents(); break;
     case MenuCommand::MNU_MN_Exec1: RunSystemTool(1); break;

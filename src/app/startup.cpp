@@ -18,6 +18,7 @@
 #include "desktop/picture_import.h"
 #include "desktop/screen_saver.h"
 #include "dialogs/splash_window.h"
+#include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/screen.h"
@@ -224,11 +225,9 @@ void InitProgram(TovuriC& c) {
     LoadSettings();
     RepairAfterLoad(CurrentDir(), AppDir);
     LoadNewMemberIcons();
-    // The preparation dialog's load sets the walk speed of the current member through its
+    // 9. The preparation dialog's load sets the walk speed of the current member through its
     // sliders, and its unload leaves it closed.
-    JunbiWindow = 0;
-    DialogOpen = 0;
-    ApplyMemberSpeed();
+    LoadAndUnloadPreparationDialog();
     // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());

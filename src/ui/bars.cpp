@@ -1,5 +1,6 @@
 #include "ui/bars.h"
 
+#include "ui/form.h"
 #include "ui/screen.h"
 
 namespace kesomaru::ui {
@@ -9,23 +10,121 @@ namespace kesomaru::ui {
 TabStrip::TabStrip(Form& owner, double left, double top, double width, double height)
     : Windowed(owner, left, top, width, height) {}
 
-void TabStrip::Created() {
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(tabs_[i].c_str());
-        Send(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
-    Send(TCM_SETCURSEL, static_cast<WPARAM>(selected_));
+TabStrip::~TabStrip() {
+    if (hwnd()) RemoveWindowSubclass(hwnd(), &TabStrip::Subclass, 1);
 }
 
-void TabStrip::AddTab(const std::wstring& caption) {
-    tabs_.push_back(caption);
+void TabStrip::InsertTab(std::size_t i) const {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<wchar_t*>(tabs_[i].caption.c_str());
+    item.iImage = tabs_[i].image;
+    Send(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+}
+
+namespace {
+// A visual style paints the strip's body itself, over what the form painted below it: the
+// strip is drawn plain. (uxtheme is looked up, not linked: systems without it draw plain anyway.)
+void DrawPlain(HWND h) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const SetTheme set = [] {
+        HMODULE ux = LoadLibraryW(L"uxtheme.dll");
+        return ux ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(ux, "SetWindowTheme"))) : nullptr;
+    }();
+    if (set) set(h, L"", L"");
+}
+}  // namespace
+
+void TabStrip::Created() {
+    DrawPlain(hwnd());
+    SetWindowSubclass(hwnd(), &TabStrip::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (images_) Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_->handle()));
+    for (std::size_t i = 0; i < tabs_.size(); ++i) InsertTab(i);
+    Send(TCM_SETCURSEL, static_cast<WPARAM>(selected_));
+    MakeTips();
+}
+
+void TabStrip::Destroying() {
+    selected_ = selected();
+    tips_ = nullptr;
+    RemoveWindowSubclass(hwnd(), &TabStrip::Subclass, 1);
+}
+
+void TabStrip::MakeTips() {
+    bool any = false;
+    for (const Tab& t : tabs_) any = any || !t.tip.empty();
+    if (!any || !hwnd()) return;
+    if (!tips_)
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!tips_) return;
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_SUBCLASS;
+        ti.hwnd = hwnd();
+        ti.uId = i;
+        Send(TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&ti.rect));
+        ti.lpszText = const_cast<wchar_t*>(tabs_[i].tip.c_str());
+        SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+}
+
+LRESULT CALLBACK TabStrip::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    auto* self = reinterpret_cast<TabStrip*>(ref);
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        // The form's own painting under the strip, so a page's windowless controls show.
+        HDC dc = reinterpret_cast<HDC>(wp);
+        RECT r;
+        GetClientRect(h, &r);
+        SetDCBrushColor(dc, self->owner_.backColor());
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        POINT at{0, 0};
+        MapWindowPoints(h, GetParent(h), &at, 1);
+        POINT old;
+        OffsetViewportOrgEx(dc, -at.x, -at.y, &old);
+        self->owner_.PaintControls(dc);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
+        return 1;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+        Raise(self->onFocus);
+        return r;
+    }
+    default:
+        return DefSubclassProc(h, msg, wp, lp);
+    }
+}
+
+void TabStrip::AddTab(const std::wstring& caption, int image, const std::wstring& tip) {
+    tabs_.push_back(Tab{caption, image, tip});
+    if (!hwnd()) return;
+    InsertTab(tabs_.size() - 1);
+    MakeTips();
+}
+
+void TabStrip::SetImageList(ImageList* images) {
+    images_ = images;
+    Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->handle() : nullptr));
+}
+
+void TabStrip::SetTabImage(int index, int image) {
+    if (index < 0 || index >= tabCount()) return;
+    tabs_[static_cast<std::size_t>(index)].image = image;
     if (!hwnd()) return;
     TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(tabs_.back().c_str());
-    Send(TCM_INSERTITEMW, tabs_.size() - 1, reinterpret_cast<LPARAM>(&item));
+    item.mask = TCIF_IMAGE;
+    item.iImage = image;
+    Send(TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+int TabStrip::tabImage(int index) const {
+    return index < 0 || index >= tabCount() ? -1 : tabs_[static_cast<std::size_t>(index)].image;
 }
 
 int TabStrip::selected() const {
@@ -67,6 +166,10 @@ int ImageList::Add(const Picture& p) {
 
 int ImageList::count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
 
+void ImageList::Clear() {
+    if (list_) ImageList_RemoveAll(list_);
+}
+
 // --- button bar ------------------------------------------------------------------------------
 
 namespace {
@@ -96,7 +199,8 @@ void ButtonBar::AddToWindow(int index) const {
     tb.iBitmap = b.image;
     tb.idCommand = firstId_ + index;
     tb.fsState = b.enabled ? TBSTATE_ENABLED : 0;
-    tb.fsStyle = BTNS_BUTTON;
+    if (grouped_ && index == checked_) tb.fsState |= TBSTATE_CHECKED;
+    tb.fsStyle = grouped_ ? BTNS_CHECKGROUP : BTNS_BUTTON;
     Send(TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&tb));
 }
 
@@ -118,7 +222,33 @@ void ButtonBar::Press(int index) {
     Raise(onClick, index);
 }
 
-void ButtonBar::Pressed(int id) { Press(id - firstId_); }
+void ButtonBar::Pressed(int id) {
+    if (grouped_) checked_ = id - firstId_;
+    Press(id - firstId_);
+}
+
+void ButtonBar::SetChecked(int index) {
+    checked_ = index >= 0 && index < buttonCount() ? index : -1;
+    for (int i = 0; i < buttonCount(); ++i)
+        Send(TB_CHECKBUTTON, static_cast<WPARAM>(firstId_ + i), MAKELPARAM(i == checked_ ? TRUE : FALSE, 0));
+}
+
+int ButtonBar::checked() const {
+    if (!hwnd()) return checked_;
+    for (int i = 0; i < buttonCount(); ++i)
+        if (Send(TB_ISBUTTONCHECKED, static_cast<WPARAM>(firstId_ + i))) return i;
+    return -1;
+}
+
+void ButtonBar::SetButtonImage(int index, int image) {
+    if (index < 0 || index >= buttonCount()) return;
+    buttons_[static_cast<std::size_t>(index)].image = image;
+    Send(TB_CHANGEBITMAP, static_cast<WPARAM>(firstId_ + index), image);
+}
+
+void ButtonBar::Redraw() const {
+    if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
+}
 
 bool ButtonBar::TipFor(UINT_PTR id, std::wstring& text) const {
     if (!OwnsCommand(static_cast<int>(id))) return false;

@@ -166,6 +166,7 @@ void Frame::Changed() {
     for (Windowed* c : members_) {
         c->Place();
         c->ApplyVisible();
+        c->ApplyEnabled();
         c->Changed();
     }
 }

@@ -41,6 +41,10 @@ void TextBox::SetReadOnly(bool on) {
 }
 
 void TextBox::Command(int code) {
+    if (code == EN_SETFOCUS) {
+        Raise(onFocus);
+        return;
+    }
     if (code != EN_CHANGE || cutting_) return;
     if (maxBytes_ > 0) {
         std::wstring t = WindowText();

@@ -26,6 +26,7 @@ public:
     void SelectAll() { Send(EM_SETSEL, 0, -1); }
 
     std::function<void()> onChange;
+    std::function<void()> onFocus;  // the box gained the keyboard focus
 
 protected:
     Kind Describe() const override;

@@ -39,7 +39,7 @@ void Windowed::Create(HWND parent) {
     const Kind k = Describe();
     DWORD style = WS_CHILD | k.style;
     if (visible_ && ShownWithFrame()) style |= WS_VISIBLE;
-    if (!enabled_) style |= WS_DISABLED;
+    if (!enabled_ || !EnabledWithFrame()) style |= WS_DISABLED;
     double x = left_, y = top_;
     if (frame_) {
         x += frame_->left();
@@ -68,6 +68,17 @@ bool Windowed::ShownWithFrame() const {
         if (!f->visible()) return false;
     }
     return true;
+}
+
+bool Windowed::EnabledWithFrame() const {
+    for (const Frame* f = frame_; f; f = f->frame()) {
+        if (!f->enabled()) return false;
+    }
+    return true;
+}
+
+void Windowed::ApplyEnabled() {
+    if (hwnd_) EnableWindow(hwnd_, enabled_ && EnabledWithFrame());
 }
 
 void Windowed::Place() {
@@ -103,6 +114,7 @@ void Windowed::SetFrame(Frame* frame) {
     if (frame_) frame_->Adopt(this);
     Place();
     ApplyVisible();
+    ApplyEnabled();
 }
 
 void Windowed::SetFont(const FontSpec& font) {
@@ -115,7 +127,8 @@ void Windowed::SetFont(const FontSpec& font) {
 
 void Windowed::SetEnabled(bool on) {
     enabled_ = on;
-    if (hwnd_) EnableWindow(hwnd_, on);
+    ApplyEnabled();
+    Changed();
 }
 
 void Windowed::SetVisible(bool on) {

@@ -45,6 +45,7 @@ public:
 
     void SetFont(const FontSpec& font);
     const FontSpec& font() const { return fontSpec_; }
+    // A control in a disabled frame does not respond either, whatever its own flag says.
     void SetEnabled(bool on);
     bool enabled() const { return enabled_; }
     void SetVisible(bool on);
@@ -100,6 +101,7 @@ protected:
     void SetWindowTextKept(std::wstring& kept, const std::wstring& text);
     void Place();
     void ApplyVisible();
+    void ApplyEnabled();
 
     Form& owner_;
 
@@ -109,6 +111,7 @@ private:
     void Create(HWND parent);
     void Destroy();
     bool ShownWithFrame() const;
+    bool EnabledWithFrame() const;
 
     HWND hwnd_ = nullptr;
     int id_;

@@ -1,0 +1,224 @@
+// The preparation dialog's two member pages: choosing the member (buttons and tabs), its
+// speeds, its profile fields, its sound, and enlisting and storing the user-made member.
+#include "preparation/preparation_dialog.h"
+
+#include "character/character_window.h"
+#include "character/image_store.h"
+#include "character/members.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "host/host.h"
+#include "preparation/icon_picker.h"
+#include "sysinfo/disk_watch.h"
+
+#include <algorithm>
+
+namespace kesomaru {
+
+namespace {
+
+const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
+constexpr int kFileNotFound = 53;
+constexpr int kInvalidPicture = 481;
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+ui::Picture Slot(int slot) {
+    return slot >= ImageStore.first && slot <= ImageStore.last ? ImageStore[slot] : ui::Picture{};
+}
+
+// A slider set from code runs its change step even when it already stands there.
+void SetSlider(ui::Slider& s, int v, const std::function<void()>& step) {
+    if (std::clamp(v, s.min(), s.max()) == s.value())
+        step();
+    else
+        s.SetValue(v);
+}
+
+// The special move as a list index; -1 when the text is no number 0..10.
+int SpecialMoveIndex(const std::wstring& text) {
+    double v = 0;
+    if (!WholeNumber(text, v) || v != static_cast<int>(v) || v < CommandNames.first || v > CommandNames.last) return -1;
+    return static_cast<int>(v);
+}
+
+// Starts with a drive: ":\" as the second and third bytes.
+bool HasDrive(const std::wstring& path) { return AnsiMid(path, 2, 2) == L":\\"; }
+
+}  // namespace
+
+void Tovuri::ShowMemberPicture() { NOW_CR.SetPicture(Slot(2 * CharaNo)); }
+
+void Tovuri::ShowPreview() {
+    TOVURI_MSGLbl.SetCaption(TrimSpaces(Members[CharaNo].Message));
+    LayoutBalloonPreview(TOVURI_MSGLbl.caption());
+}
+
+void Tovuri::FillImageList() {
+    ImageList1.Clear();
+    for (int i = 1; i <= kMemberCount; ++i) ImageList1.Add(Slot(2 * i));
+    for (int i = 1; i <= kMemberCount; ++i) {
+        ToolbarCntrol.SetButtonImage(i - 1, i - 1);
+        TabProfile.SetTabImage(i - 1, i - 1);
+    }
+    ToolbarCntrol.Redraw();
+}
+
+void Tovuri::PressMemberButton() { ToolbarCntrol.SetChecked(CharaNo - 1); }
+
+void Tovuri::SelectProfileTab(int member) {
+    // Chosen from code, the tab runs its click step as a user's click does, also when it
+    // is chosen already.
+    if (TabProfile.selected() == member - 1)
+        SelectMember();
+    else
+        TabProfile.Select(member - 1);
+}
+
+void Tovuri::SetSliders() {
+    SetSlider(SliderMove, Members[CharaNo].SpeedMove, [this] { SliderMoveChange(); });
+    SetSlider(SliderSpeed, Members[CharaNo].SpeedSecnd, [this] { SliderSpeedChange(); });
+}
+
+void Tovuri::ShowMemberFields() {
+    const MemberProfile m = Members[CharaNo];  // a copy: each field writes itself back
+    TOVURI_P2_PNO.SetCaption(L" 隊員№ " + std::to_wstring(CharaNo) + L" ");
+    TOVURI_PRF_TNAME.SetText(m.Name);
+    TOVURI_PRF_TMSG.SetText(m.Message);
+    TOVURI_PRF_TSUD.SetText(m.Soundfile);
+    const int move = SpecialMoveIndex(m.TokuiWaza);
+    if (move >= 0) TOVURI_PRF_WAZA.SetListIndex(move);  // otherwise the list keeps its choice
+}
+
+void Tovuri::EnableNewMemberControls() {
+    const bool own = CharaNo > 5;
+    TOVURI_PRF_TNAME.SetEnabled(own);
+    TOVURI_P2_NYUTAI.SetEnabled(own);
+    TOVURI_P2_HOKAN.SetEnabled(own);
+}
+
+void Tovuri::SelectMember() {
+    const int tab = TabProfile.selected();
+    if (tab < 0 || tab >= kMemberCount) return;
+    CharaNo = static_cast<std::int16_t>(tab + 1);
+    SetImagePair(2 * CharaNo);
+    LowSpaceCheck();
+    ShowMemberPicture();
+    SetSliders();
+    ShowMemberFields();
+    EnableNewMemberControls();
+}
+
+void Tovuri::MemberButtonClick(int member) {
+    if (member < 1 || member > kMemberCount) return;
+    CharaNo = static_cast<std::int16_t>(member);
+    SelectProfileTab(member);
+    SetImagePair(2 * CharaNo);
+    LowSpaceCheck();
+    ShowMemberPicture();
+    ShowPreview();
+    SetSliders();
+}
+
+void Tovuri::SliderMoveChange() {
+    const int v = SliderMove.value();
+    Members[CharaNo].SpeedMove = static_cast<std::int16_t>(v);
+    WalkStep = static_cast<std::int16_t>(v * 100);
+    TovuriC& c = CharacterWindow();
+    c.Image1.SetLeft(-WalkStep);
+    SliderMoveLbl.SetCaption(std::to_wstring(WalkStep));
+}
+
+void Tovuri::SliderSpeedChange() {
+    const int v = SliderSpeed.value();
+    Members[CharaNo].SpeedSecnd = static_cast<std::int16_t>(v);
+    const int interval = v * 10;
+    CharacterWindow().Timer1.SetInterval(static_cast<UINT>(interval));
+    SliderSpeedLbl.SetCaption(std::to_wstring(interval));
+}
+
+void Tovuri::BrowseSound() {
+    if (!showFileDialog) return;
+    FileDlgTitle = kBrowseTitle;
+    FileDlgPattern = L"*.wav";
+    FileDlgDir = CurrentDir();
+    FileDlgOk = kFalse;
+    if (!showFileDialog() || FileDlgOk == 0) return;
+    TOVURI_PRF_TSUD.SetText(Upper(FileDlgResult));
+    Members[CharaNo].Soundfile = TOVURI_PRF_TSUD.text();
+}
+
+void Tovuri::TestSound() {
+    if (!host::programs().PlayWave(TOVURI_PRF_TSUD.text())) host::programs().Beep();
+}
+
+void Tovuri::Enlist() {
+    // 1.
+    if (showIconPicker) showIconPicker();
+    if (PickerCancelled == L"True") return;
+    // 2. The first step that fails ends it all, with the path it was at.
+    for (int i = 0; i <= 1; ++i) {
+        const std::wstring path = ProfileNewIcons[i];
+        ui::Picture p = ui::LoadIconFile(path);
+        if (!p) {
+            const bool missing = path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+            std::wstring text;
+            if (missing)
+                text = L"Err:" + std::to_wstring(kFileNotFound) + L"\r\r" + path +
+                       L"\r\rアイコンファイルが見つかりません。\r\rヘルプのオリジナルアイコンの登録方法を\r\r"
+                       L"参考にしてアイコンファイルを作成して下さい。";
+            else
+                text = L"Err:" + std::to_wstring(kInvalidPicture) + L"\r" + path + L"\r";
+            host::prompts().ShowMessage(hwnd(), text, kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        ImageStore[12 + i] = std::move(p);
+    }
+    // 3. Image i is member i's first frame again.
+    FillImageList();
+    // 4. and 5.
+    PressMemberButton();
+    SelectMember();
+}
+
+void Tovuri::StoreMember() {
+    // 1.
+    if (!HasDrive(ProfileNewIcons[0]) || !HasDrive(ProfileNewIcons[1])) {
+        host::prompts().ShowMessage(hwnd(),
+                                    L"隊員になるアイコンが指定されていません！\r\r"
+                                    L"入隊ボタンでアイコンを２つセットして下さい。",
+                                    L"アイコン未設定", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // 2. and 3.
+    const std::wstring typed = TrimSpaces(TOVURI_PRF_TNAME.text());
+    const std::wstring name = typed.empty() ? L"新入隊員" : typed;
+    if (host::prompts().ShowMessage(hwnd(), L"[" + name + L"] の情報を保管しますか？", L"隊員情報の保管",
+                                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // 4. and 5. Beside the first icon, under its name.
+    ProfileNewIcons[0] = TrimSpaces(ProfileNewIcons[0]);
+    const std::wstring& first = ProfileNewIcons[0];
+    const std::wstring file = AnsiLeft(first, std::max(0, AnsiLen(first) - 4)) + L".ici";
+    // 6.
+    if (!memberFileIO || memberFileIO(0, file)) {
+        host::prompts().ShowMessage(hwnd(), L"隊員情報が保存できません！", kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // 7.
+    const std::wstring report = L"[" + typed + L"] の隊員情報\r\r" +
+                                L"移動距離 :" + std::to_wstring(SliderMove.value() * 100) + L"\r" +
+                                L"ｱﾆﾒ速度  :" + std::to_wstring(SliderSpeed.value() * 10) + L"\r" +
+                                L"ふきだし   :" + TrimSpaces(TOVURI_PRF_TMSG.text()) + L"\r" +
+                                L"得 意 技  :" + TrimSpaces(TOVURI_PRF_WAZA.text()) + L"\r" +
+                                L"サウンド   :" + TrimSpaces(TOVURI_PRF_TSUD.text()) + L"\r\r" +
+                                L"を " + file + L"\r" + L"に保存しました！";
+    host::prompts().ShowMessage(hwnd(), report, L"保管した隊員情報", MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace kesomaru

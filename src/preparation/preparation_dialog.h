@@ -1,0 +1,155 @@
+// The preparation dialog Tovuri ("パトロール準備"): four pages in one tab control (the
+// members' control and profile pages, the launcher page, the wallpaper page) over a row
+// of four buttons. Every edit goes straight into the program state; only "記録(&S)"
+// (and the exit) stores it.
+//
+// The frame and its bottom buttons are in preparation_dialog.cpp, the two member pages'
+// handlers in members_page.cpp.
+#pragma once
+
+#include "ui/bars.h"
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+#include "ui/ranges.h"
+#include "ui/surface.h"
+#include "ui/text_box.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kesomaru {
+
+// The member tool tips, the same on the member buttons and the member tabs (member 1..6).
+const std::wstring& MemberTip(int member);
+
+class Tovuri : public ui::Form {
+public:
+    // icon: the character window's icon (not owned).
+    explicit Tovuri(HICON icon);
+    ~Tovuri() override;
+
+    // --- the frame ---
+    ui::TabStrip SSTab1;
+
+    // Control page (tab 0).
+    ui::Frame TOVURI_P1_CharaSpeed;
+    ui::ImageList ImageList1;
+    ui::ButtonBar ToolbarCntrol;
+    ui::Slider SliderMove;
+    ui::Slider SliderSpeed;
+    ui::Image NOW_CR;
+    ui::Surface Picture1;  // the greeting preview, shown by its image below
+    ui::Image Picture1Image;
+    ui::Label TOVURI_MSGLbl;
+    ui::Label Label5, Label1, Label4, SliderMoveLbl;
+    ui::Label Label6, Label11, Label2, Label3, SliderSpeedLbl;
+
+    // Profile page (tab 1).
+    ui::TabStrip TabProfile;
+    ui::Frame TOVURI_P2_PNO;
+    ui::TextBox TOVURI_PRF_TNAME;
+    ui::CommandButton TOVURI_P2_NYUTAI;
+    ui::CommandButton TOVURI_P2_HOKAN;
+    ui::TextBox TOVURI_PRF_TMSG;
+    ui::ComboBox TOVURI_PRF_WAZA;
+    ui::TextBox TOVURI_PRF_TSUD;
+    ui::CommandButton TOVURI_P2_SOUND;
+    ui::CommandButton TOVURI_P2_EFFECT;
+    ui::Label Label17, Label18, Label14, Label19;
+
+    // Launcher page (tab 2) and wallpaper page (tab 3): their own controls go into these.
+    ui::Frame TOVURI_P3_LUNCHER;
+    ui::Frame TOVURI_P4_Wall;
+
+    ui::CommandButton END_PATROL;
+    ui::CommandButton TOVURI_OK;
+    ui::CommandButton TOVURI_KIROKU;
+    ui::CommandButton TOVURI_HELP;
+
+    // --- what the dialog calls outside itself ---
+    // The file selection dialog (reads FileDlgTitle, FileDlgPattern, FileDlgDir; true with
+    // FileDlgOk set when a file was chosen). Unset, "サウンド参照(&W)" does nothing.
+    std::function<bool()> showFileDialog;
+    // The icon picker, shown modally; it sets PickerCancelled, ProfileNewIcons and maybe
+    // Members(6). Defaults to ShowIconPicker with the dialog's icon.
+    std::function<void()> showIconPicker;
+    // The member information file (MemberFileIO): mode 0 writes; true when a step failed.
+    std::function<bool(int, const std::wstring&)> memberFileIO;
+    // The exit command, run once the dialog has been hidden by "PATROL終了(&X)".
+    std::function<void()> endPatrol;
+    // The launcher page's steps at load (its fields, icon size, icons) and the clearing of
+    // its focus row at every page change; the wallpaper page's preparation, run at load
+    // and again whenever the wallpaper page is left.
+    std::function<void()> loadLauncherPage;
+    std::function<void()> clearLauncherFocus;
+    std::function<void()> prepareWallpaperPage;
+
+    // --- the frame's steps ---
+    int helpContext() const { return helpContext_; }
+    int currentTab() const { return currentTab_; }
+    void LayoutBalloonPreview(const std::wstring& text);
+    void SaveAll();  // "記録(&S)"
+
+    // --- the member pages' steps (members_page.cpp) ---
+    void SelectMember();
+    void MemberButtonClick(int member);
+    void SliderMoveChange();
+    void SliderSpeedChange();
+    void BrowseSound();
+    void TestSound();
+    void Enlist();
+    void StoreMember();
+
+    // True once "PATROL終了(&X)" hid the dialog; OpenPreparationDialog then runs the exit.
+    bool endRequested() const { return endRequested_; }
+    void ClearEndRequest() { endRequested_ = false; }
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    bool OnKeyDown(int vk, int shift) override;
+
+private:
+    void TabClick(int previous);
+    void ShowPage(int tab);
+    void EnablePages(int tab);
+    void EndPatrolClick();
+    void ShowHelp();
+    void PressMemberButton();
+    void SelectProfileTab(int member);
+    void SetSliders();
+    void ShowMemberFields();
+    void EnableNewMemberControls();
+    void FillImageList();
+    void ShowMemberPicture();
+    void ShowPreview();
+
+    std::vector<ui::Control*> controlPageLabels_;
+    std::vector<ui::Control*> profilePageLabels_;
+    HICON icon_;
+    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
+    int helpContext_ = 5000;
+    int currentTab_ = 0;
+    bool endRequested_ = false;
+};
+
+// The command "パトロール準備(&P)..." (menu, balloon key P, special move 5): closes the
+// balloon, lets the character and balloon windows fall behind, shows the dialog modally.
+// A dialog still loaded (hidden by "PATROL終了(&X)") is shown again as it was.
+void OpenPreparationDialog();
+
+// Start-up: the dialog is loaded and unloaded once without showing, which sets the walk
+// step and the walk timer of the current member through its sliders.
+void LoadAndUnloadPreparationDialog();
+
+// What the dialog calls outside itself, set once by the program (see Tovuri's members).
+void SetPreparationFileDialog(std::function<bool()> show);
+void SetPreparationEndPatrol(std::function<void()> endPatrol);
+
+// The dialog while it is loaded, else nullptr.
+Tovuri* PreparationForm();
+
+}  // namespace kesomaru
