@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/picture_import.h"
 #include "host/host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/member_file.h"
@@ -96,6 +97,7 @@ Tovuri::Tovuri(HICON icon)
       Label17(*this), Label18(*this), Label14(*this), Label19(*this),
       TOVURI_P3_LUNCHER(*this, kTabLeft + 240, kTabTop + 480, 6255, 4815),
       TOVURI_P4_Wall(*this, kTabLeft + 120, kTabTop + 360, 6375, 4935),
+      Wallpaper(*this, TOVURI_P4_Wall),
       END_PATROL(*this, 120, kButtonTop, 1935, kButtonHeight),
       TOVURI_OK(*this, 2160, kButtonTop, 1935, kButtonHeight),
       TOVURI_KIROKU(*this, 4200, kButtonTop, 1215, kButtonHeight),
@@ -103,6 +105,13 @@ Tovuri::Tovuri(HICON icon)
       icon_(icon) {
     Move(0, 0, 6825, 6135);
     SetCaption(L"パトロール準備");
+
+    // The wallpaper page decodes JPEG and GIF pictures through the plug-ins beside the program.
+    prepareWallpaperPage = [this] { Wallpaper.Prepare(); };
+    Wallpaper.importPicture = [this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
+        LoadPluginPicture(kind, box, path, hwnd());
+    };
+    Wallpaper.showPluginInfo = [this] { ShowPluginInformation(hwnd()); };
 
     SSTab1.SetFont(kTabFont);
     SSTab1.AddTab(L"コントロール");
@@ -317,6 +326,7 @@ void Tovuri::ShowPage(int tab) {
     for (ui::Control* c : profilePageLabels_) c->SetVisible(tab == 1);
     TOVURI_P3_LUNCHER.SetVisible(tab == 2);
     TOVURI_P4_Wall.SetVisible(tab == 3);
+    Wallpaper.SetLabelsVisible(tab == 3);
     // The form paints its page first and every control paints itself over it again, so
     // nothing of the page left behind stays on the screen.
     if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

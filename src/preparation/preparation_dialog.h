@@ -7,6 +7,7 @@
 // handlers in members_page.cpp.
 #pragma once
 
+#include "desktop/wallpaper_page.h"
 #include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -63,6 +64,7 @@ public:
     // Launcher page (tab 2) and wallpaper page (tab 3): their own controls go into these.
     ui::Frame TOVURI_P3_LUNCHER;
     ui::Frame TOVURI_P4_Wall;
+    WallpaperPage Wallpaper;  // the wallpaper page's controls, in TOVURI_P4_Wall
 
     ui::CommandButton END_PATROL;
     ui::CommandButton TOVURI_OK;
@@ -82,7 +84,7 @@ public:
     std::function<void()> endPatrol;
     // The launcher page's steps at load (its fields, icon size, icons) and the clearing of
     // its focus row at every page change; the wallpaper page's preparation, run at load
-    // and again whenever the wallpaper page is left.
+    // and again whenever the wallpaper page is left (by default the page's own).
     std::function<void()> loadLauncherPage;
     std::function<void()> clearLauncherFocus;
     std::function<void()> prepareWallpaperPage;

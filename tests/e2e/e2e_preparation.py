@@ -8,7 +8,7 @@ import time
 from harness import *
 
 # Places inside the dialog's window (its caption and border included), at 96 dpi.
-TABS = {"control": (50, 40), "profile": (130, 40), "launcher": (205, 40), "wallpaper": (280, 40)}
+TABS = {"control": (60, 40), "profile": (155, 40), "launcher": (246, 40), "wallpaper": (332, 40)}
 MEMBER_BUTTON_Y = 188
 MEMBER_BUTTON_X = [143, 183, 223, 263, 303, 343]
 RECORD = (315, 409)
