@@ -10,6 +10,9 @@
 #include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+// --- launcher ---
+#include "launcher/launcher_bar.h"
+// --- end launcher ---
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -29,8 +32,10 @@ void OpenAlarmDialog() {
 }
 
 // The commands whose windows are still to come each have their one place here.
-void OpenLauncherBar() {}
-void OpenLauncherBarAtPointer() {}
+// --- launcher ---
+void OpenLauncherBar() { LauncherBarCommand(); }
+void OpenLauncherBarAtPointer() { LauncherBarAtPointerCommand(); }
+// --- end launcher ---
 void OpenSystemInformation() {}
 void OpenPreparationDialog() {}
 void StartScreenSaver() {}
