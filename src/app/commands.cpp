@@ -11,6 +11,7 @@
 #include "desktop/screen_saver.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+#include "launcher/launcher_bar.h"
 #include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
@@ -31,8 +32,8 @@ void OpenAlarmDialog() {
 }
 
 // The commands whose windows are still to come each have their one place here.
-void OpenLauncherBar() {}
-void OpenLauncherBarAtPointer() {}
+void OpenLauncherBar() { LauncherBarCommand(); }
+void OpenLauncherBarAtPointer() { LauncherBarAtPointerCommand(); }
 void OpenSystemInformation() {}
 // The balloon is closed already (the close-if-up step of every command).
 void StartScreenSaver() { StartSaver(0); }
