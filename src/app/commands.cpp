@@ -10,6 +10,7 @@
 #include "desktop/exit_commands.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+#include "sysinfo/system_info_window.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -31,7 +32,8 @@ void OpenAlarmDialog() {
 // The commands whose windows are still to come each have their one place here.
 void OpenLauncherBar() {}
 void OpenLauncherBarAtPointer() {}
-void OpenSystemInformation() {}
+// The system-information window, with the character's icon.
+void OpenSystemInformation() { SystemInformationCommand(CharacterIcon()); }
 void OpenPreparationDialog() {}
 void StartScreenSaver() {}
 void OpenScreenSaverSettings() {}

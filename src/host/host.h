@@ -84,6 +84,31 @@ public:
     virtual void CloseHelp(HWND owner, const std::wstring& helpFile) = 0;
 };
 
+// ---- system report (the system-information window) ---------------------------------
+// What the system-information window reports: the version, the processor, memory, the
+// display's colour depth, whether a mouse is present and the System.ini entries.
+struct OsVersion {
+    DWORD platformId = 0;  // VER_PLATFORM_WIN32_WINDOWS (1) or VER_PLATFORM_WIN32_NT (2)
+    DWORD major = 0, minor = 0;
+    int wordBits = 32;  // the system's word size
+};
+struct MemoryReport {
+    std::uint64_t totalPhys = 0, availPhys = 0, totalPageFile = 0, availPageFile = 0;  // bytes
+};
+class SystemReport {
+public:
+    virtual ~SystemReport() = default;
+    virtual bool Version(OsVersion& v) = 0;               // false when the system would not say
+    virtual DWORD ProcessorType() = 0;                     // 386, 486, 586, 8664 ...
+    virtual bool Memory(MemoryReport& m) = 0;
+    // Planes and bits per pixel of the device context of a window; false when the query failed.
+    virtual bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) = 0;
+    virtual bool MousePresent() = 0;
+    // The entry of System.ini, "" when it is missing or empty.
+    virtual std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) = 0;
+};
+// ---- end system report ---------------------------------------------------------------
+
 // The sides in use: the real ones unless another was installed.
 Clock& clock();
 Prompts& prompts();
@@ -91,6 +116,7 @@ Programs& programs();
 Disks& disks();
 SystemValues& system();
 Help& help();
+SystemReport& systemReport();  // system report
 
 // nullptr restores the real side.
 void Install(Clock* c);
@@ -99,6 +125,7 @@ void Install(Programs* p);
 void Install(Disks* d);
 void Install(SystemValues* s);
 void Install(Help* h);
+void Install(SystemReport* r);  // system report
 
 }  // namespace host
 }  // namespace kesomaru

@@ -84,4 +84,66 @@ bool RealDisks::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes
 
 UINT RealDisks::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
 
+// ---- system report ----
+
+bool RealSystemReport::Version(OsVersion& v) {
+    // GetVersionEx reports what the program's manifest names, not the system: the
+    // system's own record comes from ntdll.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    bool ok = false;
+    if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+        auto fn = reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+        ok = fn && fn(&info) == 0;
+    }
+    if (!ok) ok = GetVersionExW(&info) != FALSE;
+    if (!ok) return false;
+    v.platformId = info.dwPlatformId;
+    v.major = info.dwMajorVersion;
+    v.minor = info.dwMinorVersion;
+    // A 64-bit program runs only on a 64-bit system.
+    v.wordBits = static_cast<int>(sizeof(void*) * 8);
+    return true;
+}
+
+DWORD RealSystemReport::ProcessorType() {
+    SYSTEM_INFO si{};
+    GetSystemInfo(&si);
+    return si.dwProcessorType;
+}
+
+bool RealSystemReport::Memory(MemoryReport& m) {
+    MEMORYSTATUSEX ms{};
+    ms.dwLength = sizeof ms;
+    if (!GlobalMemoryStatusEx(&ms)) return false;
+    m.totalPhys = ms.ullTotalPhys;
+    m.availPhys = ms.ullAvailPhys;
+    m.totalPageFile = ms.ullTotalPageFile;
+    m.availPageFile = ms.ullAvailPageFile;
+    return true;
+}
+
+bool RealSystemReport::ColourDepth(HWND window, int& planes, int& bitsPerPixel) {
+    HDC dc = GetDC(window);
+    if (!dc) return false;
+    planes = GetDeviceCaps(dc, PLANES);
+    bitsPerPixel = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(window, dc);
+    return planes > 0 && bitsPerPixel > 0;
+}
+
+bool RealSystemReport::MousePresent() { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+
+std::wstring RealSystemReport::SystemIniEntry(const std::wstring& section, const std::wstring& key) {
+    wchar_t buf[256] = {};
+    const DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf, 255, L"System.ini");
+    std::wstring v(buf, n);
+    const std::size_t nul = v.find(L'\0');
+    if (nul != std::wstring::npos) v.resize(nul);
+    return v;
+}
+
+// ---- end system report ----
+
 }  // namespace kesomaru::host

@@ -43,6 +43,18 @@ public:
     bool KeyDown(int virtualKey) override;
 };
 
+// ---- system report ----
+class RealSystemReport final : public SystemReport {
+public:
+    bool Version(OsVersion& v) override;
+    DWORD ProcessorType() override;
+    bool Memory(MemoryReport& m) override;
+    bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) override;
+    bool MousePresent() override;
+    std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) override;
+};
+// ---- end system report ----
+
 // Until the program installs its help viewer, asking for help does nothing.
 class NoHelp final : public Help {
 public:

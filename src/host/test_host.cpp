@@ -10,6 +10,7 @@ TestHost::TestHost() {
     host::Install(static_cast<host::Disks*>(this));
     host::Install(static_cast<host::SystemValues*>(this));
     host::Install(static_cast<host::Help*>(this));
+    host::Install(static_cast<host::SystemReport*>(this));  // system report
 }
 
 TestHost::~TestHost() {
@@ -19,6 +20,7 @@ TestHost::~TestHost() {
     host::Install(static_cast<host::Disks*>(nullptr));
     host::Install(static_cast<host::SystemValues*>(nullptr));
     host::Install(static_cast<host::Help*>(nullptr));
+    host::Install(static_cast<host::SystemReport*>(nullptr));  // system report
 }
 
 void TestHost::SetNow(int year, int month, int day, int hour, int minute, int second, int ms) {
@@ -94,5 +96,35 @@ UINT TestHost::DriveType(const std::wstring& root) {
     auto it = driveTypes.find(root);
     return it == driveTypes.end() ? DRIVE_NO_ROOT_DIR : it->second;
 }
+
+// ---- system report ----
+
+bool TestHost::Version(host::OsVersion& v) {
+    if (versionKnown) v = version;
+    return versionKnown;
+}
+
+DWORD TestHost::ProcessorType() { return processorType; }
+
+bool TestHost::Memory(host::MemoryReport& m) {
+    if (memoryKnown) m = memory;
+    return memoryKnown;
+}
+
+bool TestHost::ColourDepth(HWND, int& planes, int& bits) {
+    if (!colourKnown) return false;
+    planes = colourPlanes;
+    bits = bitsPerPixel;
+    return true;
+}
+
+bool TestHost::MousePresent() { return mousePresent; }
+
+std::wstring TestHost::SystemIniEntry(const std::wstring& section, const std::wstring& key) {
+    const auto it = systemIni.find(section + L"/" + key);
+    return it == systemIni.end() ? std::wstring() : it->second;
+}
+
+// ---- end system report ----
 
 }  // namespace kesomaru
