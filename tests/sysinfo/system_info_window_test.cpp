@@ -5,6 +5,7 @@
 #include "character/image_store.h"
 #include "character/menu_holder.h"
 #include "core/state.h"
+#include "core/paths.h"
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -311,6 +313,44 @@ TEST_F(SystemInfo, TheReportFollowsTheSystemsValues) {
     }
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) * ui::TwipsPerPixel() / ui::TwipsPerPixel(),
               static_cast<long>(ui::ScreenWidth()) / ui::TwipsPerPixel());
+}
+
+// The real side of the seam: the figures agree with what the machine says elsewhere.
+TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
+    host::Install(static_cast<host::SystemReport*>(nullptr));
+    TovuriS t(nullptr);
+    ASSERT_TRUE(t.Load());
+    t.Refresh();
+    const std::wstring os = t.SystemIfo(0).caption();
+    EXPECT_EQ(os.rfind(L"   Windows NT  ﾊﾞｰｼﾞｮﾝ ", 0), 0u) << WideToUtf8(os);
+    EXPECT_EQ(os.substr(os.size() - 8), L"  64ﾋﾞｯﾄ") << "a 64-bit program runs on a 64-bit system";
+    EXPECT_EQ(t.SystemIfo(7).caption(), std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
+                                            L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+    HDC screen = GetDC(t.hwnd());
+    const int colours = ColourCount(GetDeviceCaps(screen, PLANES), GetDeviceCaps(screen, BITSPIXEL));
+    ReleaseDC(t.hwnd(), screen);
+    EXPECT_EQ(t.SystemIfo(8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
+    EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + SystemIniValue(L"boot.description", L"display.drv"));
+    EXPECT_EQ(t.SystemIfo(1).caption().substr(0, 9), kSystemIfoPrefix[1]);
+    EXPECT_GT(t.SystemIfo(1).caption().size(), 9u);
+
+    // Under Wine the machine's own count of memory is at hand: the total agrees to a page.
+    FILE* f = _wfopen(L"Z:\\proc\\meminfo", L"r");
+    if (!f) GTEST_SKIP() << "no /proc/meminfo: not under Wine";
+    long long totalKb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "MemTotal: %lld kB", &totalKb) == 1) break;
+    std::fclose(f);
+    ASSERT_GT(totalKb, 0);
+    const std::wstring shown = t.SystemIfo(2).caption();
+    const std::wstring prefix = kSystemIfoPrefix[2];
+    ASSERT_EQ(shown.substr(0, prefix.size()), prefix);
+    ASSERT_EQ(shown.substr(shown.size() - 3), L" KB");
+    const long long kb = std::stoll(shown.substr(prefix.size(), shown.size() - prefix.size() - 3));
+    EXPECT_LE(kb, totalKb);
+    EXPECT_GE(kb, totalKb - 8) << "counted in whole pages of 4 KB: at most two less";
+    t.Unload();
 }
 
 TEST_F(SystemInfo, AFailingStepLeavesItsLinesAndTheRestRuns) {
