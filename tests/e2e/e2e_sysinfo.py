@@ -2,6 +2,7 @@
 the balloon's I key, its report filled and refreshed once a second, the disk page's
 warning pictures flipping twice a second, and the low-space watch: the close box leaves
 the last check standing, OK has it look again at the next clock tick."""
+import atexit
 import os
 import re
 import subprocess
@@ -50,6 +51,9 @@ def cleanup_drive():
         os.unlink(NO_ROOM)
         run(WINE, "reg", "delete", DRIVES, "/v", "p:", "/f")
         restart_wine()
+
+
+atexit.register(cleanup_drive)  # whatever happens to the run, the drive goes again
 
 
 def open_from_menu(tray):
