@@ -125,11 +125,16 @@ bool RealSystemReport::Memory(MemoryReport& m) {
 }
 
 bool RealSystemReport::ColourDepth(HWND window, int& planes, int& bitsPerPixel) {
-    HDC dc = GetDC(window);
-    if (!dc) return false;
-    planes = GetDeviceCaps(dc, PLANES);
-    bitsPerPixel = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(window, dc);
+    struct WindowDc {
+        HWND w;
+        HDC dc;
+        ~WindowDc() {
+            if (dc) ReleaseDC(w, dc);
+        }
+    } held{window, GetDC(window)};
+    if (!held.dc) return false;
+    planes = GetDeviceCaps(held.dc, PLANES);
+    bitsPerPixel = GetDeviceCaps(held.dc, BITSPIXEL);
     return planes > 0 && bitsPerPixel > 0;
 }
 

@@ -15,6 +15,7 @@
 #include "sysinfo/system_report.h"
 #include "talk/balloon.h"
 #include "ui/form.h"
+#include "ui/handles.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -326,9 +327,8 @@ TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
     EXPECT_EQ(os.substr(os.size() - 8), L"  64ﾋﾞｯﾄ") << "a 64-bit program runs on a 64-bit system";
     EXPECT_EQ(t.SystemIfo(7).caption(), std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
                                             L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
-    HDC screen = GetDC(t.hwnd());
-    const int colours = ColourCount(GetDeviceCaps(screen, PLANES), GetDeviceCaps(screen, BITSPIXEL));
-    ReleaseDC(t.hwnd(), screen);
+    const ui::WindowDC dc(t.hwnd());
+    const int colours = ColourCount(GetDeviceCaps(dc.get(), PLANES), GetDeviceCaps(dc.get(), BITSPIXEL));
     EXPECT_EQ(t.SystemIfo(8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
     EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + SystemIniValue(L"boot.description", L"display.drv"));
     EXPECT_EQ(t.SystemIfo(1).caption().substr(0, 9), kSystemIfoPrefix[1]);
