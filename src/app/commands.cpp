@@ -13,6 +13,7 @@
 #include "dialogs/file_dialog.h"
 #include "launcher/launcher_bar.h"
 #include "preparation/preparation_dialog.h"
+#include "sysinfo/system_info_window.h"
 #include "talk/balloon.h"
 #include "talk/chatter.h"
 #include "talk/properties_dialog.h"
@@ -34,7 +35,8 @@ void OpenAlarmDialog() {
 // The commands whose windows are still to come each have their one place here.
 void OpenLauncherBar() { LauncherBarCommand(); }
 void OpenLauncherBarAtPointer() { LauncherBarAtPointerCommand(); }
-void OpenSystemInformation() {}
+// The system-information window, with the character's icon.
+void OpenSystemInformation() { SystemInformationCommand(CharacterIcon()); }
 // The balloon is closed already (the close-if-up step of every command).
 void StartScreenSaver() { StartSaver(0); }
 void OpenScreenSaverSettings() { StartSaver(1); }

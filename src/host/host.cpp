@@ -75,6 +75,7 @@ Programs* g_programs = nullptr;
 Disks* g_disks = nullptr;
 SystemValues* g_system = nullptr;
 Help* g_help = nullptr;
+SystemReport* g_systemReport = nullptr;
 
 template <typename Real, typename Side>
 Side& Pick(Side* installed) {
@@ -90,6 +91,7 @@ Programs& programs() { return Pick<RealPrograms>(g_programs); }
 Disks& disks() { return Pick<RealDisks>(g_disks); }
 SystemValues& system() { return Pick<RealSystemValues>(g_system); }
 Help& help() { return Pick<NoHelp>(g_help); }
+SystemReport& systemReport() { return Pick<RealSystemReport>(g_systemReport); }
 
 void Install(Clock* c) { g_clock = c; }
 void Install(Prompts* p) { g_prompts = p; }
@@ -97,6 +99,7 @@ void Install(Programs* p) { g_programs = p; }
 void Install(Disks* d) { g_disks = d; }
 void Install(SystemValues* s) { g_system = s; }
 void Install(Help* h) { g_help = h; }
+void Install(SystemReport* r) { g_systemReport = r; }
 
 }  // namespace host
 }  // namespace kesomaru

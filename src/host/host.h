@@ -55,11 +55,9 @@ public:
     virtual void Beep() = 0;
     // Ends or restarts Windows (EWX_ flags); false when the system refused.
     virtual bool EndWindows(UINT flags) = 0;
-    // --- screen saver: start one file as it is named ---
     // Starts exactly that file with the arguments given (no command-line parsing of the
     // path, so a path with spaces starts that file and no other); false when it could not.
     virtual bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) = 0;
-    // --- end screen saver ---
 };
 
 // Disks: free bytes of a drive root (false when it cannot be read) and its drive type.
@@ -76,10 +74,8 @@ public:
     virtual ~SystemValues() = default;
     virtual POINT CursorPos() = 0;
     virtual bool KeyDown(int virtualKey) = 0;
-    // --- screen saver: key states and the user's desktop settings ---
     // The system's whole answer for a key (GetAsyncKeyState), all 16 bits.
     virtual std::int16_t AsyncKeyState(int virtualKey) = 0;
-    // --- end screen saver ---
 };
 
 // The help file: its contents page, or the topic of a context number. The program's
@@ -93,6 +89,30 @@ public:
     virtual void CloseHelp(HWND owner, const std::wstring& helpFile) = 0;
 };
 
+// The system report (the system-information window).
+// What the system-information window reports: the version, the processor, memory, the
+// display's colour depth, whether a mouse is present and the System.ini entries.
+struct OsVersion {
+    DWORD platformId = 0;  // VER_PLATFORM_WIN32_WINDOWS (1) or VER_PLATFORM_WIN32_NT (2)
+    DWORD major = 0, minor = 0;
+    int wordBits = 32;  // the system's word size
+};
+struct MemoryReport {
+    std::uint64_t totalPhys = 0, availPhys = 0, totalPageFile = 0, availPageFile = 0;  // bytes
+};
+class SystemReport {
+public:
+    virtual ~SystemReport() = default;
+    virtual bool Version(OsVersion& v) = 0;               // false when the system would not say
+    virtual DWORD ProcessorType() = 0;                     // 386, 486, 586, 8664 ...
+    virtual bool Memory(MemoryReport& m) = 0;
+    // Planes and bits per pixel of the device context of a window; false when the query failed.
+    virtual bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) = 0;
+    virtual bool MousePresent() = 0;
+    // The entry of System.ini, "" when it is missing or empty.
+    virtual std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) = 0;
+};
+
 // The sides in use: the real ones unless another was installed.
 Clock& clock();
 Prompts& prompts();
@@ -100,6 +120,7 @@ Programs& programs();
 Disks& disks();
 SystemValues& system();
 Help& help();
+SystemReport& systemReport();
 
 // nullptr restores the real side.
 void Install(Clock* c);
@@ -108,6 +129,7 @@ void Install(Programs* p);
 void Install(Disks* d);
 void Install(SystemValues* s);
 void Install(Help* h);
+void Install(SystemReport* r);
 
 }  // namespace host
 }  // namespace kesomaru

@@ -84,7 +84,7 @@ bool RealDisks::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes
 
 UINT RealDisks::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
 
-// --- screen saver ---
+// The screen saver.
 bool RealPrograms::StartFile(const std::wstring& file, const std::wstring& arguments, int show) {
     // The program is named on its own; the command line it sees is its quoted path and
     // the arguments, as a program started from a shortcut sees it.
@@ -108,6 +108,71 @@ std::int16_t RealSystemValues::AsyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(GetAsyncKeyState(virtualKey));
 }
 
-// --- end screen saver ---
+
+// The system report.
+
+bool RealSystemReport::Version(OsVersion& v) {
+    // GetVersionEx reports what the program's manifest names, not the system: the
+    // system's own record comes from ntdll.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    bool ok = false;
+    if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+        auto fn = reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+        ok = fn && fn(&info) == 0;
+    }
+    if (!ok) ok = GetVersionExW(&info) != FALSE;
+    if (!ok) return false;
+    v.platformId = info.dwPlatformId;
+    v.major = info.dwMajorVersion;
+    v.minor = info.dwMinorVersion;
+    // A 64-bit program runs only on a 64-bit system.
+    v.wordBits = static_cast<int>(sizeof(void*) * 8);
+    return true;
+}
+
+DWORD RealSystemReport::ProcessorType() {
+    SYSTEM_INFO si{};
+    GetSystemInfo(&si);
+    return si.dwProcessorType;
+}
+
+bool RealSystemReport::Memory(MemoryReport& m) {
+    MEMORYSTATUSEX ms{};
+    ms.dwLength = sizeof ms;
+    if (!GlobalMemoryStatusEx(&ms)) return false;
+    m.totalPhys = ms.ullTotalPhys;
+    m.availPhys = ms.ullAvailPhys;
+    m.totalPageFile = ms.ullTotalPageFile;
+    m.availPageFile = ms.ullAvailPageFile;
+    return true;
+}
+
+bool RealSystemReport::ColourDepth(HWND window, int& planes, int& bitsPerPixel) {
+    struct WindowDc {
+        HWND w;
+        HDC dc;
+        ~WindowDc() {
+            if (dc) ReleaseDC(w, dc);
+        }
+    } held{window, GetDC(window)};
+    if (!held.dc) return false;
+    planes = GetDeviceCaps(held.dc, PLANES);
+    bitsPerPixel = GetDeviceCaps(held.dc, BITSPIXEL);
+    return planes > 0 && bitsPerPixel > 0;
+}
+
+bool RealSystemReport::MousePresent() { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+
+std::wstring RealSystemReport::SystemIniEntry(const std::wstring& section, const std::wstring& key) {
+    wchar_t buf[256] = {};
+    const DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf, 255, L"System.ini");
+    std::wstring v(buf, n);
+    const std::size_t nul = v.find(L'\0');
+    if (nul != std::wstring::npos) v.resize(nul);
+    return v;
+}
+
 
 }  // namespace kesomaru::host

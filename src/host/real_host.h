@@ -29,9 +29,8 @@ public:
     bool PlayWave(const std::wstring& path) override;
     void Beep() override;
     bool EndWindows(UINT flags) override;
-    // --- screen saver ---
+    // The screen saver.
     bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
-    // --- end screen saver ---
 };
 
 class RealDisks final : public Disks {
@@ -44,9 +43,19 @@ class RealSystemValues final : public SystemValues {
 public:
     POINT CursorPos() override;
     bool KeyDown(int virtualKey) override;
-    // --- screen saver ---
+    // The screen saver.
     std::int16_t AsyncKeyState(int virtualKey) override;
-    // --- end screen saver ---
+};
+
+// The system report.
+class RealSystemReport final : public SystemReport {
+public:
+    bool Version(OsVersion& v) override;
+    DWORD ProcessorType() override;
+    bool Memory(MemoryReport& m) override;
+    bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) override;
+    bool MousePresent() override;
+    std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) override;
 };
 
 // Until the program installs its help viewer, asking for help does nothing.

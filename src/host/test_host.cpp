@@ -10,6 +10,7 @@ TestHost::TestHost() {
     host::Install(static_cast<host::Disks*>(this));
     host::Install(static_cast<host::SystemValues*>(this));
     host::Install(static_cast<host::Help*>(this));
+    host::Install(static_cast<host::SystemReport*>(this));
 }
 
 TestHost::~TestHost() {
@@ -19,6 +20,7 @@ TestHost::~TestHost() {
     host::Install(static_cast<host::Disks*>(nullptr));
     host::Install(static_cast<host::SystemValues*>(nullptr));
     host::Install(static_cast<host::Help*>(nullptr));
+    host::Install(static_cast<host::SystemReport*>(nullptr));
 }
 
 void TestHost::SetNow(int year, int month, int day, int hour, int minute, int second, int ms) {
@@ -95,7 +97,7 @@ UINT TestHost::DriveType(const std::wstring& root) {
     return it == driveTypes.end() ? DRIVE_NO_ROOT_DIR : it->second;
 }
 
-// --- screen saver ---
+// The screen saver.
 bool TestHost::StartFile(const std::wstring& file, const std::wstring& arguments, int show) {
     fileStarts.push_back({file, arguments, show});
     return startSucceeds;
@@ -107,6 +109,34 @@ std::int16_t TestHost::AsyncKeyState(int virtualKey) {
     return KeyDown(virtualKey) ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};
 }
 
-// --- end screen saver ---
+
+// The system report.
+
+bool TestHost::Version(host::OsVersion& v) {
+    if (versionKnown) v = version;
+    return versionKnown;
+}
+
+DWORD TestHost::ProcessorType() { return processorType; }
+
+bool TestHost::Memory(host::MemoryReport& m) {
+    if (memoryKnown) m = memory;
+    return memoryKnown;
+}
+
+bool TestHost::ColourDepth(HWND, int& planes, int& bits) {
+    if (!colourKnown) return false;
+    planes = colourPlanes;
+    bits = bitsPerPixel;
+    return true;
+}
+
+bool TestHost::MousePresent() { return mousePresent; }
+
+std::wstring TestHost::SystemIniEntry(const std::wstring& section, const std::wstring& key) {
+    const auto it = systemIni.find(section + L"/" + key);
+    return it == systemIni.end() ? std::wstring() : it->second;
+}
+
 
 }  // namespace kesomaru

@@ -19,7 +19,8 @@ class TestHost final : public host::Clock,
                        public host::Programs,
                        public host::Disks,
                        public host::SystemValues,
-                       public host::Help {
+                       public host::Help,
+                       public host::SystemReport {
 public:
     struct Box {
         std::wstring text, title;
@@ -69,7 +70,7 @@ public:
 
     POINT cursor{0, 0};
     std::map<int, bool> keys;
-    // --- screen saver ---
+    // The screen saver.
     struct FileStart {
         std::wstring file, arguments;
         int show = 0;
@@ -79,13 +80,29 @@ public:
     std::map<int, std::int16_t> keyStates;
     bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
     std::int16_t AsyncKeyState(int virtualKey) override;
-    // --- end screen saver ---
 
     // The desktop's own settings and the wallpaper calls.
     TestDesktopSettings desktop;
 
     std::map<std::wstring, std::uint64_t> diskFree;  // root -> free bytes; absent = unreadable
     std::map<std::wstring, UINT> driveTypes;          // absent = DRIVE_NO_ROOT_DIR
+
+    // The system report: a Windows 95 machine with a Pentium, 24-bit colour and a mouse.
+    bool versionKnown = true;
+    host::OsVersion version{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 32};
+    DWORD processorType = 586;
+    bool memoryKnown = true;
+    host::MemoryReport memory{16777216, 4194304, 50331648, 33554432};
+    bool colourKnown = true;
+    int colourPlanes = 1, bitsPerPixel = 24;
+    bool mousePresent = true;
+    std::map<std::wstring, std::wstring> systemIni;  // "section/key" -> value; absent = missing
+    bool Version(host::OsVersion& v) override;
+    DWORD ProcessorType() override;
+    bool Memory(host::MemoryReport& m) override;
+    bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) override;
+    bool MousePresent() override;
+    std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) override;
 
     LocalTime Now() override;
     double MonotonicSeconds() override;

@@ -1,0 +1,548 @@
+// The system-information window: opened through its command and driven inside its modal
+// loop one step per tick, with the system's values fixed through the test host.
+#include "app/commands.h"
+#include "app/patrol_window.h"
+#include "character/image_store.h"
+#include "character/menu_holder.h"
+#include "core/state.h"
+#include "core/paths.h"
+#include "core/strings.h"
+#include "host/test_host.h"
+#include "support/reset_state.h"
+#include "support/window_shot.h"
+#include "sysinfo/disk_watch.h"
+#include "sysinfo/system_info_window.h"
+#include "sysinfo/system_report.h"
+#include "talk/balloon.h"
+#include "ui/form.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kesomaru {
+namespace {
+
+using Step = std::function<void(TovuriS&)>;
+
+struct Script {
+    std::deque<Step> steps;
+    int ran = 0;
+    bool gaveUp = false;
+};
+Script* g_script = nullptr;
+
+void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
+    TovuriS* form = SystemInfoForm();
+    if (!g_script || !form || g_script->steps.empty()) return;
+    Step step = std::move(g_script->steps.front());
+    g_script->steps.pop_front();
+    ++g_script->ran;
+    step(*form);
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (TovuriS* form = SystemInfoForm()) {
+        if (g_script) g_script->gaveUp = true;
+        form->Unload();
+    }
+}
+
+// Opens the window through the menu command and runs the steps; the last must close it.
+Script RunSystemInfo(std::vector<Step> steps) {
+    Script script;
+    script.steps.assign(steps.begin(), steps.end());
+    g_script = &script;
+    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
+    const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, &GiveUp);
+    RunMenuCommand(MenuCommand::MNU_SYSTEMInfo);
+    KillTimer(nullptr, ticking);
+    KillTimer(nullptr, giveUp);
+    g_script = nullptr;
+    return script;
+}
+
+std::wstring TextOf(HWND h) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(h, buf, 256);
+    return buf;
+}
+
+RECT PlaceOf(HWND child, HWND form) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void SaveShot(TovuriS& t, const char* page) {
+    const char* prefix = std::getenv("KESOMARU_SYSINFO_SHOT");
+    if (!prefix || !*prefix) return;
+    const std::string path = std::string(prefix) + "_" + page + ".bmp";
+    SaveWindowShot(t.hwnd(), path.c_str());
+}
+
+// The user's choice in a list, as the system reports it to the form.
+void Choose(ui::ComboBox& box, int index) {
+    SendMessageW(box.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(box.form().hwnd(), WM_COMMAND, MAKEWPARAM(box.id(), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box.hwnd()));
+}
+
+// Typing into the threshold box: the text as it stands after the keystroke.
+void TypeInto(ui::ComboBox& box, const std::wstring& text) {
+    SetWindowTextW(box.hwnd(), text.c_str());
+    SendMessageW(box.form().hwnd(), WM_COMMAND, MAKEWPARAM(box.id(), CBN_EDITCHANGE),
+                 reinterpret_cast<LPARAM>(box.hwnd()));
+}
+
+int IndexOfDrive(const ui::DriveList& list, wchar_t letter) {
+    for (int i = 0; i < list.listCount(); ++i)
+        if (list.itemText(i)[0] == letter) return i;
+    return -1;
+}
+
+// The program started with its member on the screen; Wine gives drives c: and z:.
+class SystemInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStore();
+        ResetState();
+        DropQuitMessages();
+        host.SetNow(2026, 12, 16, 10, 0, 0);
+        c_ = &CreatePatrolWindow();
+        ASSERT_TRUE(c_->Load());
+        c_->Timer1.SetEnabled(false);
+        c_->Timer2.SetEnabled(false);
+        RandomMessage = kFalse;
+        HelpFilePath = L"C:\\app\\TOVURI95.HLP";
+        host.helps.clear();
+        host.boxes.clear();
+        host.starts.clear();
+        host.driveTypes = {{L"c:\\", DRIVE_FIXED}, {L"z:\\", DRIVE_CDROM}};
+        host.diskFree = {{L"c:\\", 123456789}};
+        host.systemIni = {{L"boot.description/display.drv", L"Super VGA 800x600"},
+                          {L"boot.description/mouse.drv", L"Microsoft Mouse"},
+                          {L"boot.description/network.drv", L"Microsoft Network"},
+                          {L"boot.description/language.dll", L"Japanese"},
+                          {L"boot.description/keyboard.typ", L"106 Keyboard"}};
+        InfoFreeDisk = L"c:\\";
+        InfoFreeSize = 30;
+        LastDiskCheck = 46000.5;
+    }
+    void TearDown() override {
+        if (TovuriS* t = SystemInfoForm()) t->Unload();
+        CloseBalloonIfUp();
+        c_->Unload();
+        DestroyCharacterWindow();
+        DropQuitMessages();
+    }
+
+    TestHost host;
+    TovuriC* c_ = nullptr;
+};
+
+TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
+    CharaNo = 3;
+    ShowBalloon(L"やあ");
+    ASSERT_TRUE(BalloonUp());
+    const Script run = RunSystemInfo({[&](TovuriS& t) {
+        EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
+        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(t.modal());
+        EXPECT_EQ(t.Caption(), L"システム情報");
+        RECT r;
+        GetWindowRect(t.hwnd(), &r);
+        EXPECT_EQ(r.right - r.left, ui::ToPixels(6660));
+        EXPECT_GE(r.bottom - r.top, ui::ToPixels(5115));
+        RECT client;
+        GetClientRect(t.hwnd(), &client);
+        EXPECT_GE(client.bottom, ui::ToPixels(660 + 4300 + 120) - 1) << "the frame shows whole";
+        EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
+        EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
+        EXPECT_FALSE(IsIconic(t.hwnd()) || IsZoomed(t.hwnd()));
+        const LONG_PTR style = GetWindowLongPtrW(t.hwnd(), GWL_STYLE);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        const HWND owner = GetWindow(t.hwnd(), GW_OWNER);
+        EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "no task bar button";
+        const HICON icon = reinterpret_cast<HICON>(SendMessageW(c_->hwnd(), WM_GETICON, ICON_BIG, 0));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(t.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
+        EXPECT_EQ(t.TOVURIS_ICO.picture(), ImageStore[6]) << "member 3's first frame";
+        EXPECT_EQ(t.Label1.caption(), L"システム情報を報告します。");
+
+        // Only the prefixes until the first tick.
+        EXPECT_TRUE(t.systemPageShown());
+        EXPECT_TRUE(t.FrameOPSys.visible());
+        EXPECT_FALSE(t.FrameDiskFree.visible());
+        EXPECT_EQ(t.SystemIfo(0).caption(), L"");
+        for (int i = 1; i <= 12; ++i) EXPECT_EQ(t.SystemIfo(i).caption(), kSystemIfoPrefix[i]) << i;
+        EXPECT_TRUE(t.tmrSysInfo.enabled());
+        EXPECT_EQ(t.tmrSysInfo.interval(), 1000u);
+
+        struct Placed {
+            const char* name;
+            HWND h;
+            double left, top, width, height;
+            const wchar_t* caption;
+        };
+        const Placed placed[] = {
+            {"FrameChaing", t.FrameChaing.hwnd(), 3600, 180, 615, 390, L"&>>"},
+            {"OK", t.TOVURIS_OK.hwnd(), 4320, 180, 975, 390, L"&OK"},
+            {"HELP", t.TOVURIT_HELP.hwnd(), 5400, 180, 1035, 390, L"ﾍﾙﾌﾟ(&H)"},
+            {"FrameOPSys", t.FrameOPSys.hwnd(), 120, 660, 6375, 4300, L" オペレーティングシステム "},
+            {"FrameDiskFree", t.FrameDiskFree.hwnd(), 120, 660, 6375, 4300, L" ディスクの空き容量と領域不足の警告  "},
+            {"DriveInfoDrive", t.DriveInfoDrive.hwnd(), 120 + 180, 660 + 360, 1995, -1, nullptr},
+            {"ComboFreeSize", t.ComboFreeSize.hwnd(), 120 + 2280, 660 + 360, 735, -1, nullptr},
+        };
+        for (const Placed& c : placed) {
+            ASSERT_NE(c.h, nullptr) << c.name;
+            const RECT p = PlaceOf(c.h, t.hwnd());
+            EXPECT_EQ(p.left, ui::ToPixels(c.left)) << c.name;
+            EXPECT_EQ(p.top, ui::ToPixels(c.top)) << c.name;
+            EXPECT_EQ(p.right - p.left, ui::ToPixels(c.width)) << c.name;
+            if (c.height > 0) {
+                EXPECT_EQ(p.bottom - p.top, ui::ToPixels(c.height)) << c.name;
+            }
+            if (c.caption) {
+                EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
+            }
+        }
+        EXPECT_TRUE(t.TOVURIS_OK.isDefault());
+        EXPECT_TRUE(t.TOVURIS_OK.isCancel());
+        EXPECT_EQ(t.SystemIfo(0).top(), 660 + 300);
+        EXPECT_EQ(t.SystemIfo(1).top(), 660 + 660);
+        EXPECT_EQ(t.SystemIfo(12).top(), 660 + 660 + 11 * 240);
+        EXPECT_EQ(t.SystemIfo(12).left(), 120 + 180);
+
+        // The first tick fills the report; then the picture as the user sees it.
+        t.tmrSysInfo.Fire();
+        EXPECT_EQ(t.SystemIfo(0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ");
+        SaveShot(t, "system");
+        EXPECT_EQ(LastDiskCheck, 46000.5);
+        t.TOVURIS_OK.Click();
+    }});
+    EXPECT_EQ(run.ran, 1);
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(SystemInfoForm(), nullptr);
+    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_EQ(LastDiskCheck, 0) << "OK has the watch look again";
+    // ... at the very next clock tick, though it ran moments ago.
+    host.diskFree[L"c:\\"] = 4 * 1048576;  // below half of 30 MB
+    DiskSpaceCheck();
+    EXPECT_EQ(LastDiskCheck, ToSerial(host.now));
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[kAmbulanceSlot]);
+}
+
+TEST_F(SystemInfo, TheCloseBoxLeavesTheDiskCheckAndEscapeIsOk) {
+    RunSystemInfo({[](TovuriS& t) { PostMessageW(t.hwnd(), WM_CLOSE, 0, 0); }});
+    EXPECT_EQ(SystemInfoForm(), nullptr);
+    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_EQ(LastDiskCheck, 46000.5) << "the close box does not touch it";
+
+    const Script run = RunSystemInfo({[](TovuriS& t) {
+        t.ComboFreeSize.Focus();
+        PostMessageW(t.ComboFreeSize.hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    }});
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(SystemInfoForm(), nullptr);
+    EXPECT_EQ(LastDiskCheck, 0) << "Escape presses OK";
+}
+
+// Each case changes the fixed Windows 95 machine in one respect and names the lines that show it.
+TEST_F(SystemInfo, TheReportFollowsTheSystemsValues) {
+    struct Case {
+        const char* name;
+        std::function<void(TestHost&)> set;
+        std::vector<std::pair<int, std::wstring>> lines;
+    };
+    const Case cases[] = {
+        {"a Windows 95 machine", [](TestHost&) {},
+         {{0, L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ"},
+          {1, L"ＣＰＵ　　　　　：Pentium"},
+          {2, L"全メモリ容量　　：16384 KB"},
+          {3, L"使用可能メモリ　：4096 KB"},
+          {4, L"仮想メモリサイズ：49152 KB"},
+          {5, L"使用可能スワップ：32768 KB"},
+          {6, L"ビデオドライバ　：Super VGA 800x600"},
+          {8, L"表　示　色　　　：16777216色"},
+          {9, L"マ　ウ　ス　　　：Microsoft Mouse"},
+          {10, L"ネットワーク　　：Microsoft Network"},
+          {11, L"言　語　　　　　：Japanese"},
+          {12, L"キーボード　　　：106 Keyboard"}}},
+        {"a 486", [](TestHost& h) { h.processorType = 486; }, {{1, L"ＣＰＵ　　　　　：486"}}},
+        {"32 bits per pixel", [](TestHost& h) { h.bitsPerPixel = 32; }, {{8, L"表　示　色　　　：0色"}}},
+        {"no answer about the display", [](TestHost& h) { h.colourKnown = false; }, {{8, L"表　示　色　　　：0色"}}},
+        {"no mouse", [](TestHost& h) { h.mousePresent = false; }, {{9, L"マ　ウ　ス無し"}}},
+        {"keys missing or empty",
+         [](TestHost& h) {
+             h.systemIni.erase(L"boot.description/display.drv");
+             h.systemIni[L"boot.description/keyboard.typ"] = L"";
+         },
+         {{6, L"ビデオドライバ　：unknown"}, {12, L"キーボード　　　：unknown"}, {11, L"言　語　　　　　：Japanese"}}},
+        {"Windows NT 4.0", [](TestHost& h) { h.version = {VER_PLATFORM_WIN32_NT, 4, 0, 32}; },
+         {{0, L"   Windows NT  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ"}}},
+        {"minor version 10", [](TestHost& h) { h.version = {VER_PLATFORM_WIN32_NT, 4, 10, 32}; },
+         {{0, L"   Windows NT  ﾊﾞｰｼﾞｮﾝ 4.10  32ﾋﾞｯﾄ"}}},
+    };
+    for (const Case& c : cases) {
+        TestHost h;  // a fresh machine for each case
+        h.systemIni = host.systemIni;
+        c.set(h);
+        TovuriS t(nullptr);
+        ASSERT_TRUE(t.Load());
+        t.Refresh();
+        for (const auto& [i, text] : c.lines) EXPECT_EQ(t.SystemIfo(i).caption(), text) << c.name << ": line " << i;
+        const long w = static_cast<long>(ui::ScreenWidth()) / ui::TwipsPerPixel();
+        const long hgt = static_cast<long>(ui::ScreenHeight()) / ui::TwipsPerPixel();
+        EXPECT_EQ(t.SystemIfo(7).caption(),
+                  std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(w) + L"x" + std::to_wstring(hgt))
+            << c.name;
+        t.Unload();
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) * ui::TwipsPerPixel() / ui::TwipsPerPixel(),
+              static_cast<long>(ui::ScreenWidth()) / ui::TwipsPerPixel());
+}
+
+// The real side of the seam: the figures agree with what the machine says elsewhere.
+TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
+    host::Install(static_cast<host::SystemReport*>(nullptr));
+    TovuriS t(nullptr);
+    ASSERT_TRUE(t.Load());
+    t.Refresh();
+    const std::wstring os = t.SystemIfo(0).caption();
+    EXPECT_EQ(os.rfind(L"   Windows NT  ﾊﾞｰｼﾞｮﾝ ", 0), 0u) << WideToUtf8(os);
+    EXPECT_EQ(os.substr(os.size() - 8), L"  64ﾋﾞｯﾄ") << "a 64-bit program runs on a 64-bit system";
+    EXPECT_EQ(t.SystemIfo(7).caption(), std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
+                                            L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+    const ui::WindowDC dc(t.hwnd());
+    const int colours = ColourCount(GetDeviceCaps(dc.get(), PLANES), GetDeviceCaps(dc.get(), BITSPIXEL));
+    EXPECT_EQ(t.SystemIfo(8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
+    EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + SystemIniValue(L"boot.description", L"display.drv"));
+    EXPECT_EQ(t.SystemIfo(1).caption().substr(0, 9), kSystemIfoPrefix[1]);
+    EXPECT_GT(t.SystemIfo(1).caption().size(), 9u);
+
+    // Under Wine the machine's own count of memory is at hand: the total agrees to a page.
+    FILE* f = _wfopen(L"Z:\\proc\\meminfo", L"r");
+    if (!f) GTEST_SKIP() << "no /proc/meminfo: not under Wine";
+    long long totalKb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "MemTotal: %lld kB", &totalKb) == 1) break;
+    std::fclose(f);
+    ASSERT_GT(totalKb, 0);
+    const std::wstring shown = t.SystemIfo(2).caption();
+    const std::wstring prefix = kSystemIfoPrefix[2];
+    ASSERT_EQ(shown.substr(0, prefix.size()), prefix);
+    ASSERT_EQ(shown.substr(shown.size() - 3), L" KB");
+    const long long kb = std::stoll(shown.substr(prefix.size(), shown.size() - prefix.size() - 3));
+    EXPECT_LE(kb, totalKb);
+    EXPECT_GE(kb, totalKb - 8) << "counted in whole pages of 4 KB: at most two less";
+    t.Unload();
+}
+
+TEST_F(SystemInfo, AFailingStepLeavesItsLinesAndTheRestRuns) {
+    TovuriS t(nullptr);
+    ASSERT_TRUE(t.Load());
+    t.Refresh();
+    host.versionKnown = false;
+    host.memoryKnown = false;
+    host.processorType = 486;
+    t.Refresh();
+    EXPECT_EQ(t.SystemIfo(0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ") << "kept from before";
+    EXPECT_EQ(t.SystemIfo(2).caption(), L"全メモリ容量　　：16384 KB") << "kept from before";
+    EXPECT_EQ(t.SystemIfo(1).caption(), L"ＣＰＵ　　　　　：486") << "the next step still ran";
+    t.Unload();
+
+    TovuriS fresh(nullptr);
+    ASSERT_TRUE(fresh.Load());
+    fresh.Refresh();
+    EXPECT_EQ(fresh.SystemIfo(0).caption(), L"");
+    EXPECT_EQ(fresh.SystemIfo(5).caption(), kSystemIfoPrefix[5]);
+}
+
+TEST_F(SystemInfo, HelpOpensAtThePageShown) {
+    RunSystemInfo({
+        [](TovuriS& t) { t.TOVURIT_HELP.Click(); },
+        [](TovuriS& t) {
+            t.FrameChaing.Click();
+            t.TOVURIT_HELP.Click();
+            t.FrameChaing.Click();
+            t.TOVURIT_HELP.Click();
+            t.TOVURIS_OK.Click();
+        },
+    });
+    ASSERT_EQ(host.helps.size(), 3u);
+    const int contexts[] = {20000, 29000, 20000};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.helps[i].context, contexts[i]) << i;
+        EXPECT_EQ(host.helps[i].file, L"C:\\app\\TOVURI95.HLP");
+    }
+}
+
+// Watches the disks while the survey runs: what the window shows meanwhile.
+struct WatchedDisks : host::Disks {
+    TestHost& inner;
+    std::vector<std::wstring> captions;
+    std::vector<bool> switchEnabled;
+    explicit WatchedDisks(TestHost& h) : inner(h) {}
+    bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override {
+        if (TovuriS* t = SystemInfoForm()) {
+            captions.push_back(t->Caption());
+            switchEnabled.push_back(IsWindowEnabled(t->FrameChaing.hwnd()) != FALSE);
+        }
+        return inner.DiskFreeBytes(root, freeBytes);
+    }
+    UINT DriveType(const std::wstring& root) override { return inner.DriveType(root); }
+};
+
+TEST_F(SystemInfo, TheDiskPageSurveysEveryDriveAndAnimatesTheWarnings) {
+    WatchedDisks watched(host);
+    host::Install(&watched);
+    const Script run = RunSystemInfo({
+        [&](TovuriS& t) {
+            t.FrameChaing.Click();
+            EXPECT_FALSE(t.systemPageShown());
+            EXPECT_TRUE(t.FrameDiskFree.visible());
+            EXPECT_FALSE(t.FrameOPSys.visible());
+            EXPECT_FALSE(t.SystemIfo(3).visible());
+            EXPECT_TRUE(IsWindowVisible(t.DriveInfoDrive.hwnd()));
+            EXPECT_EQ(t.FrameChaing.caption(), L"&<<");
+            EXPECT_EQ(t.Caption(), L"システム情報");
+            EXPECT_TRUE(IsWindowEnabled(t.FrameChaing.hwnd()));
+            EXPECT_EQ(t.tmrSysInfo.interval(), 500u);
+
+            const int drives = t.DriveInfoDrive.listCount();
+            ASSERT_GE(drives, 2);
+            ASSERT_EQ(watched.captions.size(), static_cast<std::size_t>(drives)) << "each drive once";
+            for (std::size_t i = 0; i < watched.captions.size(); ++i) {
+                EXPECT_EQ(watched.captions[i], L"全ディスクドライブ調査中！ しばらくお待ち下さい(^^)");
+                EXPECT_FALSE(watched.switchEnabled[i]);
+            }
+            const std::wstring& s = t.DriveInfoLabel.caption();
+            EXPECT_EQ(std::count(s.begin(), s.end(), L'\r'), drives);
+            EXPECT_EQ(s.find(L'\n'), std::wstring::npos);
+            EXPECT_EQ(s.rfind(L"C: Hard Disk     :    123,456,789ﾊﾞｲﾄ\r", 0), 0u) << "c: first";
+            EXPECT_NE(s.find(L"\rZ: CD-ROM        :           媒体無し\r"), std::wstring::npos);
+
+            // The warning pictures flip between the two frames of their pairs.
+            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[14]);
+            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[17]);
+            t.tmrSysInfo.Fire();
+            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[15]);
+            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[16]);
+            const std::wstring before = t.SystemIfo(1).caption();
+            t.tmrSysInfo.Fire();
+            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[14]);
+            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[17]);
+            EXPECT_EQ(t.SystemIfo(1).caption(), before) << "no report on this page";
+            SaveShot(t, "disk");
+
+            watched.captions.clear();
+            t.FrameChaing.Click();
+            EXPECT_TRUE(t.systemPageShown());
+            EXPECT_FALSE(t.FrameDiskFree.visible());
+            EXPECT_FALSE(t.DriveInfoLabel.visible());
+            EXPECT_EQ(t.FrameChaing.caption(), L"&>>");
+            EXPECT_EQ(t.tmrSysInfo.interval(), 1000u);
+            EXPECT_TRUE(watched.captions.empty()) << "no survey on the way back";
+            t.tmrSysInfo.Fire();
+            EXPECT_EQ(t.SystemIfo(1).caption(), L"ＣＰＵ　　　　　：Pentium");
+            t.TOVURIS_OK.Click();
+        },
+    });
+    host::Install(static_cast<host::Disks*>(&host));
+    EXPECT_EQ(run.ran, 1);
+    EXPECT_FALSE(run.gaveUp);
+}
+
+TEST_F(SystemInfo, OnlyAHardDiskCanBeWatched) {
+    RunSystemInfo({[&](TovuriS& t) {
+        EXPECT_EQ(t.DriveInfoDrive.drive(), L'c') << "the watched drive at load";
+        EXPECT_TRUE(host.boxes.empty());
+        const int z = IndexOfDrive(t.DriveInfoDrive, L'z');
+        ASSERT_GE(z, 0);
+        Choose(t.DriveInfoDrive, z);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, L"ハードディスク以外指定出来ません。");
+        EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+        EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(InfoFreeDisk, L"c:\\");
+        EXPECT_EQ(t.DriveInfoDrive.drive(), L'c') << "the list jumps back";
+        EXPECT_EQ(t.DriveInfoDrive.listIndex(), IndexOfDrive(t.DriveInfoDrive, L'c'));
+
+        host.driveTypes[L"z:\\"] = DRIVE_FIXED;
+        Choose(t.DriveInfoDrive, z);
+        EXPECT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(InfoFreeDisk, L"z:\\");
+        t.TOVURIS_OK.Click();
+    }});
+    EXPECT_EQ(InfoFreeDisk, L"z:\\") << "kept after the window closed";
+}
+
+TEST_F(SystemInfo, TheThresholdBoxTakesNumbersFromZeroToAHundred) {
+    RunSystemInfo({[&](TovuriS& t) {
+        EXPECT_EQ(t.ComboFreeSize.text(), L"30");
+        const std::vector<std::wstring> list{L"0",  L"1",  L"5",  L"10", L"15", L"20", L"25", L"30",
+                                             L"40", L"50", L"60", L"70", L"80", L"90", L"100"};
+        std::vector<std::wstring> items;
+        for (int i = 0; i < t.ComboFreeSize.listCount(); ++i) items.push_back(t.ComboFreeSize.itemText(i));
+        EXPECT_EQ(items, list);
+        struct Case {
+            const wchar_t* typed;
+            bool refused;
+            const wchar_t* box;
+            std::int16_t size;
+        };
+        const Case cases[] = {
+            {L"abc", true, L"30", 30}, {L"", true, L"30", 30},   {L"250", false, L"100", 100},
+            {L"-4", false, L"0", 0},   {L"7", false, L"7", 7},   {L"abc", true, L"7", 7},
+        };
+        for (const Case& c : cases) {
+            host.boxes.clear();
+            TypeInto(t.ComboFreeSize, c.typed);
+            if (c.refused) {
+                ASSERT_EQ(host.boxes.size(), 1u) << WideToUtf8(c.typed);
+                EXPECT_EQ(host.boxes[0].text, L"０～１００までの数字で入力してネ！");
+                EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+                EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            } else {
+                EXPECT_TRUE(host.boxes.empty()) << WideToUtf8(c.typed);
+            }
+            EXPECT_EQ(TextOf(t.ComboFreeSize.hwnd()), c.box) << WideToUtf8(c.typed);
+            EXPECT_EQ(InfoFreeSize, c.size) << WideToUtf8(c.typed);
+        }
+        Choose(t.ComboFreeSize, 9);
+        EXPECT_EQ(InfoFreeSize, 50) << "a pick from the list";
+        t.TOVURIS_OK.Click();
+    }});
+}
+
+TEST_F(SystemInfo, TheMenuTheBalloonAndTheSpecialMoveOpenIt) {
+    // The balloon's I key and special move 4 reach the same command as the menu entry.
+    EXPECT_EQ(SpecialMoveCommand(L"4"), MenuCommand::MNU_SYSTEMInfo);
+    int opened = 0;
+    RunSystemInfo({[&](TovuriS& t) {
+        ++opened;
+        // Asked for again while it is up: the one window stays.
+        RunMenuCommand(MenuCommand::MNU_SYSTEMInfo);
+        EXPECT_EQ(SystemInfoForm(), &t);
+        t.TOVURIS_OK.Click();
+    }});
+    EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace kesomaru
