@@ -96,6 +96,7 @@ Tovuri::Tovuri(HICON icon)
       TOVURI_P2_EFFECT(*this, kTabLeft + 3720, kTabTop + 4800, 2535, 375),
       Label17(*this), Label18(*this), Label14(*this), Label19(*this),
       TOVURI_P3_LUNCHER(*this, kTabLeft + 240, kTabTop + 480, 6255, 4815),
+      Launcher(*this, TOVURI_P3_LUNCHER),
       TOVURI_P4_Wall(*this, kTabLeft + 120, kTabTop + 360, 6375, 4935),
       Wallpaper(*this, TOVURI_P4_Wall),
       END_PATROL(*this, 120, kButtonTop, 1935, kButtonHeight),
@@ -108,6 +109,7 @@ Tovuri::Tovuri(HICON icon)
 
     // The wallpaper page decodes JPEG and GIF pictures through the plug-ins beside the program.
     prepareWallpaperPage = [this] { Wallpaper.Prepare(); };
+    Launcher.showFileDialog = [this] { return showFileDialog && showFileDialog(); };
     Wallpaper.importPicture = [this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
         LoadPluginPicture(kind, box, path, hwnd());
     };
@@ -295,7 +297,7 @@ void Tovuri::OnLoad() {
     // 8. The user-made member's own controls.
     EnableNewMemberControls();
     // 9. The launcher page.
-    if (loadLauncherPage) loadLauncherPage();
+    Launcher.Load();
     // 10. The wallpaper page.
     if (prepareWallpaperPage) prepareWallpaperPage();
     // 11. The control page is the one shown.
@@ -336,13 +338,13 @@ void Tovuri::EnablePages(int tab) {
     TOVURI_P1_CharaSpeed.SetEnabled(tab == 0);
     TabProfile.SetEnabled(tab == 1);
     TOVURI_P2_PNO.SetEnabled(tab == 1);
-    TOVURI_P3_LUNCHER.SetEnabled(tab == 2);
+    Launcher.SetEnabled(tab == 2);
     TOVURI_P4_Wall.SetEnabled(tab == 3);
 }
 
 void Tovuri::TabClick(int previous) {
     // 1.
-    if (clearLauncherFocus) clearLauncherFocus();
+    Launcher.PageChanged(previous, SSTab1.selected());
     // 2. Leaving the wallpaper page prepares it again, under the hourglass.
     if (previous == 3) {
         const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));

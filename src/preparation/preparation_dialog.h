@@ -8,6 +8,7 @@
 #pragma once
 
 #include "desktop/wallpaper_page.h"
+#include "launcher/launcher_page.h"
 #include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -63,6 +64,7 @@ public:
 
     // Launcher page (tab 2) and wallpaper page (tab 3): their own controls go into these.
     ui::Frame TOVURI_P3_LUNCHER;
+    LauncherPage Launcher;  // the launcher page's controls, in TOVURI_P3_LUNCHER
     ui::Frame TOVURI_P4_Wall;
     WallpaperPage Wallpaper;  // the wallpaper page's controls, in TOVURI_P4_Wall
 
@@ -82,11 +84,8 @@ public:
     std::function<bool(int, const std::wstring&)> memberFileIO;
     // The exit command, run once the dialog has been hidden by "PATROL終了(&X)".
     std::function<void()> endPatrol;
-    // The launcher page's steps at load (its fields, icon size, icons) and the clearing of
-    // its focus row at every page change; the wallpaper page's preparation, run at load
-    // and again whenever the wallpaper page is left (by default the page's own).
-    std::function<void()> loadLauncherPage;
-    std::function<void()> clearLauncherFocus;
+    // The wallpaper page's preparation, run at load and again whenever the wallpaper page
+    // is left (by default the page's own).
     std::function<void()> prepareWallpaperPage;
 
     // --- the frame's steps ---

@@ -1,6 +1,7 @@
-"""The launcher bar with the pointer: slots registered in the stored settings, the bar
-opened from the badge in the tray with the right button, a click on a slot's icon, and
-the slot's program running in the slot's directory."""
+"""The launcher bar with the pointer: a fixture program registered on the preparation
+dialog's launcher page with the pointer and the keyboard (more slots in the stored
+settings), the bar opened from the badge in the tray with the right button, a click on a
+slot's icon, and the slot's program running in the slot's directory."""
 import os
 import re
 import shutil
@@ -22,10 +23,11 @@ fixture = run(WINE, "winepath", "-w", FIXTURE).stdout.strip()
 work = run(WINE, "winepath", "-w", WORK).stdout.strip()
 dog = run(WINE, "winepath", "-w", os.path.join(ICONS, "06_dog_walk1.ico")).stdout.strip()
 cat = run(WINE, "winepath", "-w", os.path.join(ICONS, "02_cat_walk1.ico")).stdout.strip()
-# Slot 1 the fixture with an argument, slots 2 to 4 the system's programs of a first
-# start, slots 5 and 6 icon files, slot 7 a lost icon file.
+# Slot 1 the fixture with an argument, typed on the page below (its icon stored here);
+# slots 2 to 4 the system's programs of a first start, slots 5 and 6 icon files, slot 7 a
+# lost icon file.
 reg_set_text("Launcher", {
-    "Launcher01App": fixture + " e2e-argument", "Launcher01Dir": work, "Launcher01Icon": fixture,
+    "Launcher01Icon": fixture,
     "Launcher05App": "C:\\windows\\notepad.exe", "Launcher05Dir": "C:\\windows", "Launcher05Icon": dog,
     "Launcher06App": "C:\\windows\\notepad.exe", "Launcher06Dir": "C:\\windows", "Launcher06Icon": cat,
     "Launcher07App": "C:\\windows\\notepad.exe", "Launcher07Dir": "C:\\windows", "Launcher07Icon": "C:\\gone.ico",
@@ -34,6 +36,24 @@ reg_set_text("Launcher", {
 p = start()
 char = wait_window(re.escape(CHARACTER))
 check(char is not None, "the character window appears")
+# The page, in the dialog's window at 96 dpi: its tab, row 1's two fields, 準備完了(&C).
+check(choose_from_tray_menu(149), "the badge pops the menu up")
+dlg = wait_window("^パトロール準備$", 10)
+check(dlg is not None, "the menu opens the preparation dialog")
+if dlg:
+    def click_at(at):
+        x, y, _, _ = geometry(dlg)
+        run("xdotool", "mousemove", str(x + at[0]), str(y + at[1]), "click", "1")
+        time.sleep(0.8)
+    click_at((246, 40))
+    for field, text in (((240, 116), fixture + " e2e-argument"), ((240, 140), work)):
+        click_at(field)
+        run("xdotool", "key", "ctrl+a")
+        run("xdotool", "type", "--delay", "15", text)
+        time.sleep(0.3)
+    run("import", "-window", str(dlg), os.path.join(BUILD, "e2e_launcher_page.png"))
+    click_at((210, 409))
+    check(not windows("^パトロール準備$"), "準備完了(&C) closes the dialog")
 tray = wait_window("^Wine System Tray$", 5)
 check(tray is not None, "the tray shows the badge")
 if tray:
