@@ -5,6 +5,7 @@
 #include "app/patrol_window.h"
 #include "core/state.h"
 #include "host/test_host.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,12 +30,7 @@ namespace {
 
 using Step = std::function<void(TovuriT&)>;
 
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
-};
-Script* g_script = nullptr;
+using Script = ModalRun;
 
 void SetModifiers(bool ctrl, bool shift = false) {
     BYTE ks[256] = {};
@@ -46,38 +41,10 @@ void SetModifiers(bool ctrl, bool shift = false) {
     SetKeyboardState(ks);
 }
 
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    TovuriT* form = AlarmForm();
-    if (!g_script || !form) return;
-    SetModifiers(false);  // what a step held is let go before the next
-    if (g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    step(*form);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TovuriT* form = AlarmForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->Unload();
-    }
-}
-
 // Opens the dialog through its command and runs the steps; the last step must close it.
-Script RunAlarmDialog(std::vector<Step> steps) {
-    Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
-    AlarmDialogCommand();
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
-    SetModifiers(false);
-    return script;
+Script RunAlarmDialog(const std::vector<Step>& steps) {
+    return RunModalSteps<TovuriT>(&AlarmForm, steps, [] { AlarmDialogCommand(); }, [](TovuriT& t) { t.Unload(); },
+                                  {.releaseModifiers = true});
 }
 
 // A key press to the window with the focus, as the keyboard delivers it.

@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "dialogs/file_dialog.h"
 #include "host/test_host.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "ui/form.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,42 +27,16 @@ namespace {
 
 using Step = std::function<void(FILE_IO&)>;
 
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
+struct Script : ModalRun {
     bool result = false;
 };
-Script* g_script = nullptr;
-
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    FILE_IO* form = FileDialogForm();
-    if (!g_script || !form || !form->visible() || g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    step(*form);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (FILE_IO* form = FileDialogForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->EndModal(ui::kCancel);
-    }
-}
 
 // Opens the dialog and runs the steps; the dialog must be closed by the last one.
-Script RunDialog(std::vector<Step> steps, HICON icon = nullptr) {
+Script RunDialog(const std::vector<Step>& steps, HICON icon = nullptr) {
     Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
-    script.result = ShowFileDialog(icon);
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
+    static_cast<ModalRun&>(script) = RunModalSteps<FILE_IO>(
+        &FileDialogForm, steps, [&] { script.result = ShowFileDialog(icon); },
+        [](FILE_IO& f) { f.EndModal(ui::kCancel); }, {.onlyWhileVisible = true});
     return script;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/patrol_window.h"
 #include "character/character_window.h"
+#include "support/modal_script.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "ui/form.h"
@@ -295,33 +296,10 @@ TEST_F(LauncherBar, ClicksAndTheRightButton) {
 
 // --- opened by its commands, modally -----------------------------------------------------
 
-struct Step {
-    std::function<void(TovuriL&)> run;
-};
-std::vector<Step>* g_steps = nullptr;
-std::size_t g_next = 0;
-
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    TovuriL* bar = LauncherBarForm();
-    if (!g_steps || !bar || g_next >= g_steps->size()) return;
-    (*g_steps)[g_next++].run(*bar);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TovuriL* bar = LauncherBarForm()) bar->Unload();
-}
-
-std::size_t RunModal(const std::function<void()>& open, std::vector<Step> steps) {
-    g_steps = &steps;
-    g_next = 0;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
-    open();
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_steps = nullptr;
-    return g_next;
+// Opens the bar with open() and runs the steps on it; how many ran.
+std::size_t RunBar(const std::function<void()>& open, const std::vector<std::function<void(TovuriL&)>>& steps) {
+    return static_cast<std::size_t>(
+        RunModalSteps<TovuriL>(&LauncherBarForm, steps, open, [](TovuriL& bar) { bar.Unload(); }).ran);
 }
 
 class LauncherBarCommands : public LauncherBar {
@@ -365,7 +343,7 @@ TEST_F(LauncherBarCommands, UnderTheCharacterAndHeldOnTheScreen) {
         const double charBottom = c_->Top() + c_->Height();
         RECT got{};
         bool modal = false, balloonClosed = false;
-        const std::size_t ran = RunModal(LauncherBarCommand, {{[&](TovuriL& bar) {
+        const std::size_t ran = RunBar(LauncherBarCommand, {{[&](TovuriL& bar) {
                                                                   GetWindowRect(bar.hwnd(), &got);
                                                                   modal = bar.modal() && DialogOpen == kTrue;
                                                                   balloonClosed = !BalloonUp();
@@ -397,7 +375,7 @@ TEST_F(LauncherBarCommands, AtThePointerHeldOnTheScreen) {
     for (const Case& c : cases) {
         host.cursor = c.at;
         RECT got{};
-        RunModal(LauncherBarAtPointerCommand, {{[&](TovuriL& bar) {
+        RunBar(LauncherBarAtPointerCommand, {{[&](TovuriL& bar) {
                      GetWindowRect(bar.hwnd(), &got);
                      PostMessageW(bar.LuncherB.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
                  }}});

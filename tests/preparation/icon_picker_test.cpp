@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "ui/fonts.h"
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,43 +27,12 @@ namespace kesomaru {
 namespace {
 
 using Step = std::function<void(TovuriB&)>;
-
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
-};
-Script* g_script = nullptr;
-
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    TovuriB* form = IconPickerForm();
-    if (!g_script || !form || !form->visible() || g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    step(*form);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TovuriB* form = IconPickerForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->EndModal(ui::kCancel);
-    }
-}
+using Script = ModalRun;
 
 // Opens the picker and runs the steps; the picker must be closed by the last one.
-Script RunPicker(std::vector<Step> steps, HICON icon = nullptr) {
-    Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
-    ShowIconPicker(icon);
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
-    return script;
+Script RunPicker(const std::vector<Step>& steps, HICON icon = nullptr) {
+    return RunModalSteps<TovuriB>(&IconPickerForm, steps, [&] { ShowIconPicker(icon); },
+                                  [](TovuriB& f) { f.EndModal(ui::kCancel); }, {.onlyWhileVisible = true});
 }
 
 void Click(HWND h) { PostMessageW(h, BM_CLICK, 0, 0); }

@@ -10,6 +10,7 @@
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/preparation_dialog.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,12 +32,7 @@ namespace {
 
 using Step = std::function<void(Tovuri&)>;
 
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
-};
-Script* g_script = nullptr;
+using Script = ModalRun;
 
 void SetModifiers(bool ctrl) {
     BYTE ks[256] = {};
@@ -47,41 +42,12 @@ void SetModifiers(bool ctrl) {
     SetKeyboardState(ks);
 }
 
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    static bool running = false;  // a step that lets events run (a screenshot) is not overtaken
-    Tovuri* form = PreparationForm();
-    if (running || !g_script || !form || !IsWindowVisible(form->hwnd())) return;
-    SetModifiers(false);
-    if (g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    running = true;
-    step(*form);
-    running = false;
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (Tovuri* form = PreparationForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->Unload();
-    }
-}
-
 // Opens the dialog as the menu does and runs the steps; the last step must close it.
-Script RunDialog(std::vector<Step> steps) {
-    Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 15000, &GiveUp);
-    RunMenuCommand(MenuCommand::MNU_JUNBI);
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
-    SetModifiers(false);
-    return script;
+Script RunDialog(const std::vector<Step>& steps) {
+    return RunModalSteps<Tovuri>(&PreparationForm, steps, [] { RunMenuCommand(MenuCommand::MNU_JUNBI); },
+                                 [](Tovuri& t) { t.Unload(); },
+                                 {.giveUpMs = 15000, .onlyWhileVisible = true, .releaseModifiers = true,
+                                  .oneStepAtATime = true});
 }
 
 void PostKey(int vk, bool ctrl = false) {

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/strings.h"
 #include "host/test_host.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "sysinfo/disk_watch.h"
@@ -26,7 +27,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,42 +36,12 @@ namespace {
 
 using Step = std::function<void(TovuriS&)>;
 
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
-};
-Script* g_script = nullptr;
-
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    TovuriS* form = SystemInfoForm();
-    if (!g_script || !form || g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    step(*form);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TovuriS* form = SystemInfoForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->Unload();
-    }
-}
+using Script = ModalRun;
 
 // Opens the window through the menu command and runs the steps; the last must close it.
-Script RunSystemInfo(std::vector<Step> steps) {
-    Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, &GiveUp);
-    RunMenuCommand(MenuCommand::MNU_SYSTEMInfo);
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
-    return script;
+Script RunSystemInfo(const std::vector<Step>& steps) {
+    return RunModalSteps<TovuriS>(&SystemInfoForm, steps, [] { RunMenuCommand(MenuCommand::MNU_SYSTEMInfo); },
+                                  [](TovuriS& t) { t.Unload(); }, {.giveUpMs = 10000});
 }
 
 std::wstring TextOf(HWND h) {

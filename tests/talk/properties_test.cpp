@@ -3,6 +3,7 @@
 #include "character/character_window.h"
 #include "core/state.h"
 #include "host/test_host.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,12 +29,7 @@ namespace {
 
 using Step = std::function<void(TovuriP&)>;
 
-struct Script {
-    std::deque<Step> steps;
-    int ran = 0;
-    bool gaveUp = false;
-};
-Script* g_script = nullptr;
+using Script = ModalRun;
 
 void SetModifiers(bool alt, bool shift = false) {
     BYTE ks[256] = {};
@@ -45,38 +40,10 @@ void SetModifiers(bool alt, bool shift = false) {
     SetKeyboardState(ks);
 }
 
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    TovuriP* form = PropertiesForm();
-    if (!g_script || !form) return;
-    SetModifiers(false);  // what a step held is let go before the next
-    if (g_script->steps.empty()) return;
-    Step step = std::move(g_script->steps.front());
-    g_script->steps.pop_front();
-    ++g_script->ran;
-    step(*form);
-}
-
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TovuriP* form = PropertiesForm()) {
-        if (g_script) g_script->gaveUp = true;
-        form->Unload();
-    }
-}
-
 // Opens the dialog through its command and runs the steps; the last step must close it.
-Script RunProperties(std::vector<Step> steps) {
-    Script script;
-    script.steps.assign(steps.begin(), steps.end());
-    g_script = &script;
-    const UINT_PTR ticking = SetTimer(nullptr, 0, 40, &NextStep);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 8000, &GiveUp);
-    PropertiesCommand();
-    KillTimer(nullptr, ticking);
-    KillTimer(nullptr, giveUp);
-    g_script = nullptr;
-    SetModifiers(false);
-    return script;
+Script RunProperties(const std::vector<Step>& steps) {
+    return RunModalSteps<TovuriP>(&PropertiesForm, steps, [] { PropertiesCommand(); }, [](TovuriP& p) { p.Unload(); },
+                                  {.releaseModifiers = true});
 }
 
 // A key press to the window with the focus, as the keyboard delivers it.
