@@ -30,7 +30,10 @@ int RealPrompts::ShowMessage(HWND owner, const std::wstring& text, const std::ws
     return ::MessageBoxW(owner, text.c_str(), title.c_str(), flags);
 }
 
-bool RealPrograms::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
+namespace {
+
+// Starts a process and lets it go; application may be null (the command line names it).
+bool Spawn(const wchar_t* application, const std::wstring& commandLine, const wchar_t* directory, int show) {
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     STARTUPINFOW si{};
@@ -38,12 +41,17 @@ bool RealPrograms::StartProgram(const std::wstring& commandLine, const std::wstr
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(show);
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &si, &pi))
+    if (!CreateProcessW(application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, directory, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;
+}
+
+}  // namespace
+
+bool RealPrograms::StartProgram(const std::wstring& commandLine, const std::wstring& directory, int show) {
+    return Spawn(nullptr, commandLine, directory.empty() ? nullptr : directory.c_str(), show);
 }
 
 bool RealPrograms::PlayWave(const std::wstring& path) {
@@ -84,30 +92,17 @@ bool RealDisks::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes
 
 UINT RealDisks::DriveType(const std::wstring& root) { return GetDriveTypeW(root.c_str()); }
 
-// The screen saver.
 bool RealPrograms::StartFile(const std::wstring& file, const std::wstring& arguments, int show) {
     // The program is named on its own; the command line it sees is its quoted path and
     // the arguments, as a program started from a shortcut sees it.
     std::wstring commandLine = L"\"" + file + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(show);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
+    return Spawn(file.c_str(), commandLine, nullptr, show);
 }
 
 std::int16_t RealSystemValues::AsyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(GetAsyncKeyState(virtualKey));
 }
-
 
 // The system report.
 
@@ -173,6 +168,5 @@ std::wstring RealSystemReport::SystemIniEntry(const std::wstring& section, const
     if (nul != std::wstring::npos) v.resize(nul);
     return v;
 }
-
 
 }  // namespace kesomaru::host

@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "dialogs/file_dialog.h"
 #include "host/test_host.h"
+#include "support/fixture_files.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
@@ -68,12 +69,6 @@ std::wstring Upper(std::wstring s) {
     return s;
 }
 
-int IndexOf(const ui::ListBox& list, const std::wstring& item) {
-    for (int i = 0; i < list.listCount(); ++i)
-        if (lstrcmpiW(list.itemText(i).c_str(), item.c_str()) == 0) return i;
-    return -1;
-}
-
 void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE) << "cannot write the fixture";
@@ -81,26 +76,6 @@ void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL
     WriteFile(h, "RIFF", 4, &n, nullptr);
     CloseHandle(h);
     if (attributes != FILE_ATTRIBUTE_NORMAL) SetFileAttributesW(path.c_str(), attributes);
-}
-
-void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = dir + L"\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(dir.c_str());
 }
 
 const wchar_t kSoundTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";

@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
+#include "support/fixture_files.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
@@ -40,12 +41,6 @@ void Click(HWND h) { PostMessageW(h, BM_CLICK, 0, 0); }
 std::wstring Lower(std::wstring s) {
     CharLowerBuffW(s.data(), static_cast<DWORD>(s.size()));
     return s;
-}
-
-int IndexOf(const ui::ListBox& list, const std::wstring& item) {
-    for (int i = 0; i < list.listCount(); ++i)
-        if (lstrcmpiW(list.itemText(i).c_str(), item.c_str()) == 0) return i;
-    return -1;
 }
 
 // Picks a file in the file list, as a click on it does.
@@ -86,26 +81,6 @@ std::string Sjis(const std::wstring& text) {
     std::string bytes;
     EXPECT_TRUE(ToAnsiExact(text, bytes));
     return bytes;
-}
-
-void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = dir + L"\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(dir.c_str());
 }
 
 const wchar_t kLoadCaption[] = L"新入隊員ｱｲｺﾝの選択";
