@@ -110,7 +110,7 @@ TovuriS::TovuriS(HICON icon)
         if (l != &DriveInfoLabel) l->SetFont(kGothic);
         l->SetTransparent(true);
     }
-    for (ui::Label* l : {&mbLabel_, &halfLabel_}) l->SetWordWrap(false);
+    for (ui::Label* l : {&Label1, &mbLabel_, &halfLabel_}) l->SetWordWrap(false);
     for (auto& l : systemIfo_) l->SetWordWrap(false);
     for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&FrameOPSys, &FrameDiskFree, &FrameChaing,
                                                                 &DriveInfoDrive, &ComboFreeSize})

@@ -42,6 +42,9 @@ std::wstring ProcessorText(DWORD processorType) {
 std::wstring KiloText(std::uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KB"; }
 
 std::int32_t ColourCount(int planes, int bitsPerPixel) {
+    // A 32-bit display keeps 24 bits of colour; the fourth byte is no colour, and counting
+    // it would overflow into "0色" on every display of today.
+    if (bitsPerPixel == 32) bitsPerPixel = 24;
     // Worked out wide, then held to what a signed 32-bit count can say.
     const double count = planes * std::pow(2.0, bitsPerPixel);
     if (!(count >= -2147483648.0 && count <= 2147483647.0)) return 0;

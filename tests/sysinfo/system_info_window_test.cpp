@@ -253,7 +253,7 @@ TEST_F(SystemInfo, TheReportFollowsTheSystemsValues) {
           {11, L"言　語　　　　　：Japanese"},
           {12, L"キーボード　　　：106 Keyboard"}}},
         {"a 486", [](TestHost& h) { h.processorType = 486; }, {{1, L"ＣＰＵ　　　　　：486"}}},
-        {"32 bits per pixel", [](TestHost& h) { h.bitsPerPixel = 32; }, {{8, L"表　示　色　　　：0色"}}},
+        {"32 bits per pixel", [](TestHost& h) { h.bitsPerPixel = 32; }, {{8, L"表　示　色　　　：16777216色"}}},
         {"no answer about the display", [](TestHost& h) { h.colourKnown = false; }, {{8, L"表　示　色　　　：0色"}}},
         {"no mouse", [](TestHost& h) { h.mousePresent = false; }, {{9, L"マ　ウ　ス無し"}}},
         {"keys missing or empty",

@@ -46,7 +46,7 @@ TEST(SystemReport, ProcessorMemoryAndColours) {
         {1, 1, 2},  {1, 4, 16}, {4, 4, 64}, {1, 8, 256}, {1, 16, 65536}, {1, 24, 16777216},
         {1, 30, 1073741824},
         {1, 31, 0},  // 2147483648 is one past what the count holds
-        {2, 30, 0}, {1, 32, 0}, {1, 64, 0},
+        {2, 30, 0}, {1, 32, 16777216}, {1, 64, 0},  // 32 bits: 24 of colour
     };
     for (const Case& c : cases) EXPECT_EQ(ColourCount(c.planes, c.bits), c.count) << c.planes << "x2^" << c.bits;
 
