@@ -275,14 +275,21 @@ def main():
     if sys.argv[1:] == ["answers"]:  # the pointer figures alone
         answers()
         return 0
-    print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
     runs = ((300, "1", "cat, 300 ms tick"), (10, "4", "squirrel, 10 ms tick"))
+    if sys.argv[1:] == ["starts"]:  # the cold-start figures alone
+        cold_starts(runs)
+        return 0
+    print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
     for interval, member, what in runs:
         reg("", "CharaNo", member)
         measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
         measure(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
     print("answering the pointer:")
     answers()
+    cold_starts(runs)
+
+
+def cold_starts(runs):
     print("time from a cold start (Wine's own start included) to the first frame on the screen:")
     for interval, member, what in runs:
         reg("", "CharaNo", member)
