@@ -57,18 +57,36 @@ atexit.register(cleanup_drive)  # whatever happens to the run, the drive goes ag
 
 
 def open_from_menu(tray):
+    """The window from the tray menu with the pointer. A click that the menu does not take
+    (now and then under Xvfb the menu is up but not yet following the pointer) is made
+    again, once, from a fresh menu."""
     tx, ty, _, _ = geometry(tray)
-    before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-    run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-    time.sleep(1)
-    new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-    check(len(new) == 1, "the badge pops the menu up")
-    if not new:
-        return None
-    mx, my, _, _ = geometry(int(new.pop()))
-    run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_menu.png"))
-    run("xdotool", "mousemove", str(mx + 40), str(my + MENU_ROW), "click", "1")
-    return wait_window(SYSINFO, 10)
+    popped = False
+    for attempt in range(2):
+        if windows(SYSINFO):
+            break
+        before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
+        run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
+        time.sleep(1)
+        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
+        if len(new) != 1:
+            run("xdotool", "key", "Escape")
+            time.sleep(1)
+            continue
+        popped = True
+        menu = new.pop()
+        mx, my, _, _ = geometry(int(menu))
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_menu.png"))
+        run("xdotool", "mousemove", str(mx + 40), str(my + MENU_ROW), "click", "1")
+        win = wait_window(SYSINFO, 8)
+        if win:
+            check(True, "the badge pops the menu up")
+            return win
+        if menu in run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split():
+            run("xdotool", "key", "Escape")  # a menu still up goes before the next try
+        time.sleep(1)
+    check(popped, "the badge pops the menu up")
+    return None
 
 
 def crop(x0, y0, w, h):
