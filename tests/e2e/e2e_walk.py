@@ -45,7 +45,11 @@ if balloon:
     check((bw, bh) == (96, 38), f"a short greeting makes the narrowest balloon ({bw}x{bh})")
     shot = Shot()
     corners = [(bx, by), (bx + bw - 1, by), (bx, by + bh - 1), (bx + bw - 1, by + bh - 1)]
-    check(all(shot.pixel(x, y) == pattern_colour(x, y) for x, y in corners), "the desktop shows at the balloon's corners")
+    # A corner under another window (Wine's tray, when the row is the top one) shows that window.
+    others = covered_by_others({char, balloon})
+    corners = [(x, y) for x, y in corners if not any(l <= x < r and t <= y < b for l, t, r, b in others)]
+    check(corners and all(shot.pixel(x, y) == pattern_colour(x, y) for x, y in corners),
+          f"the desktop shows at the balloon's corners ({len(corners)} in sight)")
     mid = bx + bw // 2
     check(shot.pixel(mid, by + 20) == (255, 255, 255), "the balloon's body is white")
     check(shot.pixel(mid, by) == (0, 0, 0), "the tail's tip points up at the top middle")
