@@ -5,6 +5,7 @@
 #include "character/keys.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "host/host.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
@@ -49,11 +50,6 @@ int LeadingNumber(const std::wstring& text) {
 std::wstring TwoDigits(int n) {
     const std::wstring s = L"0" + std::to_wstring(n);
     return s.substr(s.size() - 2);
-}
-
-std::wstring Upper(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
 }
 
 }  // namespace
@@ -327,7 +323,7 @@ void TovuriT::Browse() {
     FileDlgPattern = L"*.wav";
     FileDlgDir = CurrentDir();
     FileDlgOk = kFalse;
-    if (showFileDialog() && FileDlgOk != 0) TOVURIT_PNL_WAVTEXT.SetText(Upper(FileDlgResult));
+    if (showFileDialog() && FileDlgOk != 0) TOVURIT_PNL_WAVTEXT.SetText(UpperText(FileDlgResult));
 }
 
 void TovuriT::TestSound() {

@@ -205,4 +205,14 @@ std::string WideToUtf8(const std::wstring& text) {
     return bytes;
 }
 
+std::wstring UpperText(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::wstring LowerText(std::wstring s) {
+    if (!s.empty()) CharLowerBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
 }  // namespace kesomaru

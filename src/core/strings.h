@@ -36,6 +36,10 @@ std::wstring CutAtNul(const std::wstring& text);
 // Leading and trailing ASCII spaces removed (only spaces, as the settings were always trimmed).
 std::wstring TrimSpaces(const std::wstring& text);
 
+// Upper or lower case as the system maps it (full-width letters and accented ones too).
+std::wstring UpperText(std::wstring s);
+std::wstring LowerText(std::wstring s);
+
 std::wstring Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::wstring& text);
 

@@ -33,24 +33,7 @@ constexpr double kBarThickness = 255;
 
 enum { kTile = 0, kCentre = 1, kFree = 2, kNone = 3 };
 
-// The pointer as an hourglass for as long as it lives.
-class Hourglass {
-public:
-    Hourglass() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~Hourglass() { SetCursor(old_ ? old_ : LoadCursorW(nullptr, IDC_ARROW)); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    HCURSOR old_;
-};
-
-std::wstring Upper(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
-std::wstring LastThree(const std::wstring& name) { return Upper(name.size() > 3 ? name.substr(name.size() - 3) : name); }
+std::wstring LastThree(const std::wstring& name) { return UpperText(name.size() > 3 ? name.substr(name.size() - 3) : name); }
 
 // The number a stored text starts with, as a 16-bit value: 0 when there is none, the
 // nearest end of the range when it lies outside.
@@ -357,7 +340,7 @@ bool WallpaperPage::LoadBitmapFile(const std::wstring& path) {
 }
 
 void WallpaperPage::LoadPreview(bool fromFileList) {
-    Hourglass wait;
+    ui::Hourglass wait;
     image_.visible = false;
     if (fromFileList) {
         const std::wstring name = WallFile1.fileName();

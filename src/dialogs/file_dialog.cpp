@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/host.h"
 
 #include <commctrl.h>
@@ -21,16 +22,6 @@ constexpr double kFrameLeft = 120, kFrameTop = 0;  // the labels are placed in F
 const wchar_t kNotFound[] = L"が見つかりません。";
 
 std::unique_ptr<FILE_IO> g_dialog;
-
-std::wstring Lower(std::wstring s) {
-    if (!s.empty()) CharLowerBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
-std::wstring Upper(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
 
 // Directory and name joined by one backslash. A name ending in a double-byte character
 // whose second byte is 0x5C ("表", "ソ") still needs its backslash, so the last character
@@ -82,7 +73,7 @@ Found FindOrdinaryFile(const std::wstring& path, DWORD& error) {
 }  // namespace
 
 std::wstring* RememberedDirFor(const std::wstring& pattern) {
-    const std::wstring up = Upper(pattern);
+    const std::wstring up = UpperText(pattern);
     const std::wstring kind = up.size() >= 3 ? up.substr(up.size() - 3) : up;
     if (kind == L"WAV") return &WavSoundDir;
     if (kind == L"EXE") return &AppExeDir;
@@ -150,7 +141,7 @@ FILE_IO::FILE_IO(HICON icon)
         p.label->SetWordWrap(false);
     }
 
-    FileBOX.onClick = [this] { FILE_NM.SetText(Lower(FileBOX.fileName())); };
+    FileBOX.onClick = [this] { FILE_NM.SetText(LowerText(FileBOX.fileName())); };
     FileBOX.onDoubleClick = [this] { OkAction(); };
     FileBOX.onRightButton = [this] { TryWave(); };
     DirList.onChange = [this] { DirectoryChanged(); };
@@ -177,7 +168,7 @@ void FILE_IO::OnLoad() {
     SetCaption(FileDlgTitle);
     namePart_ = FileDlgPattern;
     FileBOX.SetPattern(FileDlgPattern);
-    FILE_NM.SetText(Lower(FileDlgPattern));
+    FILE_NM.SetText(LowerText(FileDlgPattern));
     FileDlgOk = kFalse;
 
     // The drive first: a drive change moves the directory list to that drive's own directory.
@@ -222,7 +213,7 @@ void FILE_IO::DirectoryChanged() {
     FileBOX.SetPath(path);  // a directory that cannot be read shows its files as they were
     DIR_NM.SetCaption(path);
     // A typed path may lead to another drive: the drive list follows it quietly.
-    if (path.size() >= 2 && path[1] == L':' && Drive.drive() != Lower(path.substr(0, 1))[0]) {
+    if (path.size() >= 2 && path[1] == L':' && Drive.drive() != LowerText(path.substr(0, 1))[0]) {
         const bool was = std::exchange(syncing_, true);
         Drive.SetDrive(path[0]);
         syncing_ = was;
@@ -277,8 +268,8 @@ void FILE_IO::AcceptRule() {
         return;
     }
     if (HasWildcard(full)) return;
-    FileDlgResult = Lower(full);
-    if (std::wstring* remembered = RememberedDirFor(FileDlgPattern)) *remembered = Upper(shown);
+    FileDlgResult = LowerText(full);
+    if (std::wstring* remembered = RememberedDirFor(FileDlgPattern)) *remembered = UpperText(shown);
     FileDlgOk = kTrue;
     // Hidden, not unloaded: this may run inside the file list's own double-click.
     EndModal(ui::kOk);
@@ -289,7 +280,7 @@ void FILE_IO::TypedNameRule() {
     if (typed.empty()) return;
     // A backslash at the very end is part of the name, not a split point.
     const std::size_t split = typed.size() >= 2 ? typed.rfind(L'\\', typed.size() - 2) : std::wstring::npos;
-    const std::wstring name = Lower(split == std::wstring::npos ? typed : typed.substr(split + 1));
+    const std::wstring name = LowerText(split == std::wstring::npos ? typed : typed.substr(split + 1));
     namePart_ = name;
 
     std::wstring target;
@@ -313,7 +304,7 @@ void FILE_IO::TypedNameRule() {
         const std::wstring error = DirList.SetPath(target);
         if (!error.empty()) {
             host::prompts().ShowMessage(hwnd(),
-                                        L"ファイル " + Lower(typed) + L" が見つかりません。\nパス及びファイル名を確認して下さい。",
+                                        L"ファイル " + LowerText(typed) + L" が見つかりません。\nパス及びファイル名を確認して下さい。",
                                         kAppTitle, MB_OK);
             FILE_NM.SetText(namePart_);
             return;
@@ -327,7 +318,7 @@ void FILE_IO::TypedNameRule() {
 
 void FILE_IO::TryWave() {
     const std::wstring entry = FileBOX.fileName();
-    if (entry.size() < 3 || Upper(entry.substr(entry.size() - 3)) != L"WAV") return;
+    if (entry.size() < 3 || UpperText(entry.substr(entry.size() - 3)) != L"WAV") return;
     if (!host::programs().PlayWave(Joined(DIR_NM.caption(), entry))) host::programs().Beep();
 }
 

@@ -50,11 +50,6 @@ void RestoreStartDirectory() {
 
 }  // namespace
 
-std::wstring UpperText(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 bool LauncherSizeFor(int size, int& pitchTwips, int& imagePixels) {
     switch (size) {
     case 1: pitchTwips = 830; imagePixels = 48; return true;

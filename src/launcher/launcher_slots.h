@@ -52,6 +52,4 @@ ui::Picture SlotIconRule(const std::wstring& icon, const std::wstring& app, ui::
 // The picture made exactly size x size pixels, for an image list of that size.
 ui::Picture FitPicture(const ui::Picture& picture, int size);
 
-std::wstring UpperText(std::wstring s);
-
 }  // namespace kesomaru

@@ -30,11 +30,6 @@ constexpr DWORD kFileNotFound = 53;
 
 std::unique_ptr<TovuriB> g_picker;
 
-std::wstring Upper(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }
 
 // The icon of a file. An empty path is no picture and no error, as it always was. Else 0
@@ -257,13 +252,13 @@ bool TovuriB::TakeIcon(int k, const std::wstring& path) {
 void TovuriB::FileClicked() {
     const std::wstring name = IconFile1.fileName();
     if (name.empty()) return;
-    const std::wstring kind = Upper(AnsiRight(name, 3));
+    const std::wstring kind = UpperText(AnsiRight(name, 3));
     const std::wstring dir = WithBackslash(ShownDir());
     if (kind == L"ICO") {
         SetCaption(kIconCaption);
         const int k = activeIconSlot_;
         if (!TakeIcon(k, dir + name)) return;
-        if (k == 1 || Upper(AnsiRight(name, 5)) != L"1.ICO") return;
+        if (k == 1 || UpperText(AnsiRight(name, 5)) != L"1.ICO") return;
         // CAT1.ICO for the first frame brings CAT2.ico into the second.
         TakeIcon(1, dir + AnsiLeft(name, AnsiLen(name) - 5) + L"2.ico");
     } else if (kind == L"ICI") {
@@ -292,7 +287,7 @@ void TovuriB::Ok() {
     }
     const std::wstring selected = IconFile1.fileName();
     // A failed read leaves what it could not read as it was; the icons below are the ones shown.
-    if (Upper(AnsiRight(selected, 3)) == L"ICI") MemberFileIO(1, WithBackslash(ShownDir()) + selected);
+    if (UpperText(AnsiRight(selected, 3)) == L"ICI") MemberFileIO(1, WithBackslash(ShownDir()) + selected);
     ProfileNewIcons[0] = chosen[0];
     ProfileNewIcons[1] = chosen[1];
     AnimeIcoDir = ShownDir();

@@ -23,11 +23,6 @@ const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯ�
 constexpr int kFileNotFound = 53;
 constexpr int kInvalidPicture = 481;
 
-std::wstring Upper(std::wstring s) {
-    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 ui::Picture Slot(int slot) {
     return slot >= ImageStore.first && slot <= ImageStore.last ? ImageStore[slot] : ui::Picture{};
 }
@@ -149,7 +144,7 @@ void Tovuri::BrowseSound() {
     FileDlgDir = CurrentDir();
     FileDlgOk = kFalse;
     if (!showFileDialog() || FileDlgOk == 0) return;
-    TOVURI_PRF_TSUD.SetText(Upper(FileDlgResult));
+    TOVURI_PRF_TSUD.SetText(UpperText(FileDlgResult));
     Members[CharaNo].Soundfile = TOVURI_PRF_TSUD.text();
 }
 

@@ -347,9 +347,8 @@ void Tovuri::TabClick(int previous) {
     Launcher.PageChanged(previous, SSTab1.selected());
     // 2. Leaving the wallpaper page prepares it again, under the hourglass.
     if (previous == 3) {
-        const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        ui::Hourglass wait;
         if (prepareWallpaperPage) prepareWallpaperPage();
-        SetCursor(old ? old : LoadCursorW(nullptr, IDC_ARROW));
     }
     // 3.
     const int tab = SSTab1.selected();
@@ -399,9 +398,8 @@ void Tovuri::LayoutBalloonPreview(const std::wstring& text) {
 }
 
 void Tovuri::SaveAll() {
-    const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    ui::Hourglass wait;
     SaveSettings();
-    SetCursor(old ? old : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void Tovuri::ShowHelp() { host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath, helpContext_); }

@@ -23,4 +23,16 @@ RECT VirtualScreenPx();       // every monitor together, in pixels
 void RefreshScreenMetrics();  // after the display changed
 HDC ScreenDC();                // a device context for the whole screen, kept for the program's life
 
+// The pointer as an hourglass for as long as it lives.
+class Hourglass {
+public:
+    Hourglass() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~Hourglass() { SetCursor(old_ ? old_ : LoadCursorW(nullptr, IDC_ARROW)); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
 }  // namespace kesomaru::ui

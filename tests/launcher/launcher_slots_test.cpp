@@ -3,6 +3,8 @@
 #include "launcher/launcher_slots.h"
 #include "launcher_fixture.h"
 
+#include "core/strings.h"
+
 #include "ui/handles.h"
 
 #include <gtest/gtest.h>
