@@ -176,6 +176,7 @@ std::vector<Item> StoredItems() {
     items.push_back(TextItem(control, L"RandomMsgTime", RandomMsgTime));
     items.push_back(TextItem(control, L"InfoFreeDisk", InfoFreeDisk));
     items.push_back(NumberItem(control, L"InfoFreeSize", InfoFreeSize));
+    items.push_back(NumberItem(control, L"AllMonitors", AllMonitors));  // any value but 0 is on
 
     const wchar_t* profile = L"Profile";
     for (int n = 1; n <= kMemberCount; ++n) {

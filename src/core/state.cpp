@@ -99,6 +99,7 @@ void WriteStartValues(const std::wstring& windowsDir, const std::wstring& curren
     StopCheck = 0;
     TopWindowCheck = 0;
     AutoChaingChara = 0;
+    AllMonitors = 0;
     LauncherWidth = 2500;
     LauncherSize = 2;
     AppExeDir = WavSoundDir = IconfileDir = WallPaperDir = windowsDir;

@@ -78,6 +78,7 @@ inline std::int16_t InfoFreeSize = 0;
 inline std::int16_t StopCheck = 0;
 inline std::int16_t TopWindowCheck = 0;
 inline std::int16_t AutoChaingChara = 0;
+inline std::int16_t AllMonitors = 0;  // the patrol runs over every monitor, not the primary alone
 inline std::int32_t LauncherWidth = 2500;
 inline std::int16_t LauncherSize = 2;
 inline std::wstring AppExeDir;

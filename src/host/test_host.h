@@ -5,6 +5,7 @@
 
 #include "host/host.h"
 #include "host/test_desktop_settings.h"
+#include "host/test_displays.h"
 
 #include <deque>
 #include <functional>
@@ -83,6 +84,8 @@ public:
 
     // The desktop's own settings and the wallpaper calls.
     TestDesktopSettings desktop;
+    // The monitors and the foreground window (one 640 x 480 monitor unless the test says otherwise).
+    TestDisplays displays;
 
     std::map<std::wstring, std::uint64_t> diskFree;  // root -> free bytes; absent = unreadable
     std::map<std::wstring, UINT> driveTypes;          // absent = DRIVE_NO_ROOT_DIR
