@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/monitors.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -13,6 +14,29 @@
 #include <cmath>
 
 namespace kesomaru {
+
+namespace {
+std::wstring g_deferred;  // the text of an alarm that fired while a full-screen program was up
+bool g_hasDeferred = false;
+
+void QuietChatterFromNow() {
+    // The chatter waits its whole interval from here: a line due in this very tick
+    // would replace the alarm's text before anyone could read it.
+    LocalTime t = host::clock().Now();
+    t.millisecond = 0;
+    LastChatter = ToSerial(t);
+}
+}  // namespace
+
+void ShowDeferredAlarm() {
+    if (!g_hasDeferred) return;
+    g_hasDeferred = false;
+    TalkMode = 0;
+    AlarmZoom();
+    CharacterWindow().Show();
+    ShowBalloon(g_deferred);
+    QuietChatterFromNow();
+}
 
 void ArmAlarms(double secondsOfDay) {
     for (AlarmEntry& a : Alarms) {
@@ -59,8 +83,16 @@ void AlarmCheck() {
         int due = 0;
         if (!ParseTimeHM(a.TimeHM, due) || now < due) continue;
         if (DialogOpen != 0) continue;
-        const double left = CharacterWindow().Left();
-        if ((left < 0 || left > ui::ScreenWidth() - IconSize) && !StayInPlace()) continue;
+        if (FullScreenQuiet != 0) {
+            // A full-screen program is up: the sound comes at its time, the text once it ends.
+            a.Armed = 0;
+            if (a.TimerSetType == 2) a.TimerSetType = 1;
+            g_deferred = a.Message;
+            g_hasDeferred = true;
+            if (a.SoundCheck == 1 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
+            continue;
+        }
+        if (!MemberInView() && !StayInPlace()) continue;
 
         TalkMode = 0;
         a.Armed = 0;
@@ -69,11 +101,7 @@ void AlarmCheck() {
         CharacterWindow().Show();
         ShowBalloon(a.Message);
         if (a.SoundCheck == 1 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
-        // The chatter waits its whole interval from here: a line due in this very tick
-        // would replace the alarm's text before anyone could read it.
-        LocalTime t = clock.Now();
-        t.millisecond = 0;
-        LastChatter = ToSerial(t);
+        QuietChatterFromNow();
     }
 }
 

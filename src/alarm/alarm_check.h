@@ -11,6 +11,9 @@ void ArmAlarms(double secondsOfDay);
 // The clock tick's alarm check: the daily re-arm, then every alarm that is due fires.
 void AlarmCheck();
 
+// The balloon of an alarm that fired while a full-screen program was up (its sound was
+// played then); nothing when there is none.
+void ShowDeferredAlarm();
 // The member's first frame growing from one to seven cells in the middle of the screen.
 void AlarmZoom();
 

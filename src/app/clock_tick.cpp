@@ -1,6 +1,7 @@
 #include "app/clock_tick.h"
 
 #include "alarm/alarm_check.h"
+#include "app/full_screen_watch.h"
 
 #include "core/state.h"
 #include "desktop/screen_saver.h"
@@ -10,6 +11,7 @@
 namespace kesomaru {
 
 void ClockTick() {
+    FullScreenWatch();
     if (ScreenSaver != 0) SaverIdleWatch();
     if (InfoFreeSize > 0) DiskSpaceCheck();
     AlarmCheck();

@@ -7,6 +7,7 @@
 #include "character/auxiliary_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
@@ -21,8 +22,10 @@
 #include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "ui/form.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -183,10 +186,28 @@ void StartUp(TovuriC& c) {
     // 7.
     c.Hide();
     c.Move(c.Left(), c.Top(), IconSize, IconSize);
-    // 8. The first place.
-    if (StayInPlace()) {
+    // 8. The first place, and the size of the member there.
+    if (StayInPlace() && AllMonitors != 0) {
+        // The stored place comes back onto the monitor nearest to it (the one it was on may
+        // have been unplugged since).
+        const Area stored{static_cast<double>(CharaLeft), static_cast<double>(CharaTop),
+                          static_cast<double>(CharaLeft) + IconSize, static_cast<double>(CharaTop) + IconSize};
+        const std::vector<PatrolMonitor>& monitors = PatrolMonitors();
+        const int nearest = NearestMonitor(monitors, stored);
+        const PatrolMonitor& m = monitors[static_cast<std::size_t>(nearest < 0 ? 0 : nearest)];
+        SetMemberScale(SpriteScale(m.dpi));
+        const Area inside = KeepInside({stored.left, stored.top, stored.left + IconSize, stored.top + IconSize}, m.area);
+        CharaLeft = static_cast<std::int32_t>(inside.left);
+        CharaTop = static_cast<std::int32_t>(std::min(inside.top, m.area.bottom - RowLimitBelow()));
+        if (CharaTop < m.area.top) CharaTop = static_cast<std::int32_t>(m.area.top);
+        c.Move(CharaLeft, CharaTop, IconSize, IconSize);
+        c.Image1.SetLeft(0);
+        c.CaptureBackground();
+        c.Image1.SetPicture(c.Picture3.Image());
+    } else if (StayInPlace()) {
+        SetMemberScale(SpriteScale(MemberMonitor().dpi));
         const double screenW = ui::ScreenWidth(), screenH = ui::ScreenHeight();
-        if (CharaTop > screenH - 1200) CharaTop = static_cast<std::int32_t>(screenH - 1200);
+        if (CharaTop > RowLimit(screenH)) CharaTop = static_cast<std::int32_t>(RowLimit(screenH));
         if (CharaLeft > screenW - IconSize) CharaLeft = static_cast<std::int32_t>(screenW - IconSize);
         if (CharaLeft < 0) CharaLeft = 0;
         // A top slightly above the screen keeps part of the member in view; a stored top
@@ -197,12 +218,21 @@ void StartUp(TovuriC& c) {
         c.CaptureBackground();
         c.Image1.SetPicture(c.Picture3.Image());
     } else {
+        SetMemberScale(SpriteScale(MemberMonitor().dpi));
         c.Move(-c.Width(), RandomRowTop());
+        if (AllMonitors != 0) {
+            // The row begins at the left edge of the first monitor it runs over, and the
+            // member takes that monitor's size.
+            const std::vector<PatrolMonitor> walkable = WalkableMonitors(PatrolMonitors(), true);
+            c.SetLeft(RowStart(walkable, c.Top(), IconSize) - c.Width());
+            FitMemberScale();
+            c.SetLeft(RowStart(walkable, c.Top(), IconSize) - c.Width());
+        }
         c.Image1.SetLeft(-c.Width());
     }
     // 9. Frame 1 in view, frame 2 below the window.
     c.CRIMG(0).Move(0, 0);
-    c.CRIMG(1).Move(0, 1000);
+    c.CRIMG(1).Move(0, OffCellBelow());
     // 10. A walking member's first step comes as soon as start-up is over, not an interval
     // later: it then shows up on the screen at once (the cat's interval is 0.3 s). A member
     // in stay-in-place mode is on the screen already.
@@ -223,6 +253,8 @@ void InitProgram(TovuriC& c) {
     HelpFilePath = AppDir + L"TOVURI95.HLP";
     SettingsPlaceWindow = c.hwnd();
     LoadSettings();
+    // Dialogs open on the member's monitor when every monitor is patrolled.
+    ui::SetPlacementArea(&MemberPlacementArea);
     RepairAfterLoad(CurrentDir(), AppDir);
     LoadNewMemberIcons();
     // 9. The preparation dialog's load sets the walk speed of the current member through its

@@ -8,6 +8,7 @@
 #include "talk/balloon.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@ namespace kesomaru {
 
 namespace {
 constexpr int kDummyButtonId = 100;
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED
 std::unique_ptr<TovuriC> g_character;
 }  // namespace
 
@@ -88,12 +90,22 @@ LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp) Unload();
         return 0;
     }
+    if (msg == WM_DISPLAYCHANGE) {
+        DisplayChanged();
+        return 0;
+    }
+    // Moved onto a monitor of another scale: the walk sizes the member by its own rule
+    // (whole multiples of the pixel art), never by the system's suggested rectangle.
+    if (msg == kWmDpiChanged) return 0;
     if (taskbarCreated && msg == taskbarCreated) {
         if (TrayIconShown()) TrayIcon(1);
         return 0;
     }
     return ui::Form::HandleMessage(msg, wp, lp);
 }
+
+double OffCellLeft() { return -std::max(700.0, static_cast<double>(IconSize)); }
+double OffCellBelow() { return std::max(1000.0, static_cast<double>(IconSize)); }
 
 TovuriC& CharacterWindow() {
     if (!g_character) g_character = std::make_unique<TovuriC>();

@@ -50,6 +50,11 @@ private:
     ui::Image crimg1_;
 };
 
+// Where a frame goes out of sight: left of the cell, or below it (the cell grows with
+// the member's scale, so the places grow with it).
+double OffCellLeft();
+double OffCellBelow();
+
 // The one character window of the program (a plain one unless another was installed).
 TovuriC& CharacterWindow();
 void InstallCharacterWindow(std::unique_ptr<TovuriC> window);

@@ -96,8 +96,8 @@ void CharacterKeyDown(int vk) {
             break;
         }
         if (clamped) {
-            c.CRIMG(0).SetLeft(-700);
-            c.CRIMG(1).SetLeft(-700);
+            c.CRIMG(0).SetLeft(OffCellLeft());
+            c.CRIMG(1).SetLeft(OffCellLeft());
         }
     }
     // Only a member that stays in place takes the new place; a walking one goes on walking.

@@ -6,13 +6,50 @@
 #include "host/host.h"
 #include "sysinfo/disk_watch.h"
 #include "talk/balloon.h"
+#include "ui/screen.h"
+
+#include <cmath>
 
 namespace kesomaru {
 
+namespace {
+int g_scale = 1;
+int g_pairSlot = -1;  // the slot pair on show, for a new scale
+
+// The store's picture at the member's scale; enlarged copies are kept, so a member
+// crossing between monitors back and forth makes each size once.
+ui::Picture AtScale(int slot) {
+    const ui::Picture& source = ImageStore[slot];
+    if (g_scale <= 1 || !source) return source;
+    struct Kept {
+        ui::Picture source;
+        int scale = 0;
+        ui::Picture picture;
+    };
+    static Kept kept[18];
+    Kept& k = kept[slot];
+    if (k.source != source || k.scale != g_scale) k = {source, g_scale, ui::ScaledNearest(source, g_scale)};
+    return k.picture;
+}
+}  // namespace
+
 void SetImagePair(int slot) {
     TovuriC& c = CharacterWindow();
-    if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(ImageStore[slot]);
-    if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(ImageStore[slot + 1]);
+    g_pairSlot = slot;
+    if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(AtScale(slot));
+    if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(AtScale(slot + 1));
+}
+
+int MemberScale() { return g_scale; }
+
+void SetMemberScale(int k) {
+    if (k < 1) k = 1;
+    if (k == g_scale) return;
+    g_scale = k;
+    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(32 * k)));
+    TovuriC& c = CharacterWindow();
+    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
+    if (g_pairSlot >= 0) SetImagePair(g_pairSlot);
 }
 
 void ApplyMemberSpeed() {

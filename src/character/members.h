@@ -3,8 +3,15 @@
 
 namespace kesomaru {
 
-// Copies store slots slot and slot + 1 into the character's two frames.
+// Copies store slots slot and slot + 1 into the character's two frames, drawn at the
+// member's scale.
 void SetImagePair(int slot);
+// The whole multiple the member's 32-pixel art is drawn at (1 until a scale is set).
+int MemberScale();
+// Draws the member k times as large: the cell (IconSize) and the window grow or shrink
+// with it, and the frames are enlarged pixel for pixel. Nothing happens when k is the
+// scale already.
+void SetMemberScale(int k);
 // The walk step and the walk timer's interval from the current member.
 void ApplyMemberSpeed();
 // The next member in turn greets (6 is followed by 1).

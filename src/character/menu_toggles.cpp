@@ -20,8 +20,8 @@ void ToggleStayInPlace() {
     TovuriC& c = CharacterWindow();
     c.Hide();
     c.Image1.SetLeft(0);
-    c.CRIMG(0).SetLeft(-700);
-    c.CRIMG(1).SetLeft(-700);
+    c.CRIMG(0).SetLeft(OffCellLeft());
+    c.CRIMG(1).SetLeft(OffCellLeft());
     c.CaptureBackground();
     c.Image1.SetPicture(c.Picture3.Image());
     c.CRIMG(0).SetLeft(0);

@@ -4,12 +4,15 @@
 #include "character/character_window.h"
 #include "character/members.h"
 #include "character/menu_holder.h"
+#include "character/monitors.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kesomaru {
 
@@ -32,9 +35,75 @@ void RestoreOwnArea(TovuriC& c) {
     BitBlt(c.Picture3.dc(), 0, 0, w, h, src, -ui::ToPixels(c.Image1.left()), -ui::ToPixels(c.Image1.top()), SRCCOPY);
 }
 
+// The row goes on over the next monitor, or a new row begins, and the member takes the
+// size of the monitor it walks onto.
+void WalkOnAcrossMonitors(TovuriC& c) {
+    const std::vector<PatrolMonitor> walkable = WalkableMonitors(PatrolMonitors(), true);
+    const double from = c.Left();
+    RowPlace next = AcrossRow(walkable, from, c.Top(), IconSize);
+    if (next.rowOver) {
+        const double top = RandomRowTop();
+        c.Move(RowStart(walkable, top, IconSize) - c.Width(), top);
+        FitMemberScale();
+        // In at the row's start at the size of the monitor there.
+        c.SetLeft(RowStart(walkable, top, IconSize) - c.Width());
+        if (AutoChaingChara != 0) RandomMember();
+        return;
+    }
+    if (next.left != from) {
+        // Over a gap: just before the next monitor's edge, at that monitor's size.
+        c.SetLeft(next.left);
+        FitMemberScale();
+        next = AcrossRow(walkable, from, c.Top(), IconSize);
+        if (!next.rowOver) c.SetLeft(next.left);
+        return;
+    }
+    FitMemberScale();
+}
+
 }  // namespace
 
+void FitMemberScale() {
+    // The monitor under the cell's middle decides, so the size changes at the crossing.
+    const Area cell = MemberCell();
+    const double mid = cell.left + cell.width() / 2;
+    const std::vector<PatrolMonitor>& all = PatrolMonitors();
+    int dpi = MemberMonitor().dpi;
+    for (const PatrolMonitor& m : all)
+        if (mid >= m.area.left && mid < m.area.right && cell.top >= m.area.top && cell.top < m.area.bottom) dpi = m.dpi;
+    SetMemberScale(SpriteScale(dpi));
+}
+
 bool StayInPlace() { return StayInPlaceMarked(); }
+
+void DisplayChanged() {
+    RefreshPatrolMonitors();
+    TovuriC& c = CharacterWindow();
+    if (!c.loaded()) return;
+    const bool all = AllMonitors != 0;
+    const std::vector<PatrolMonitor> walkable = WalkableMonitors(PatrolMonitors(), all);
+    if (walkable.empty()) return;  // a full-screen program has them all; the watch brings it back later
+    if (StayInPlace()) {
+        // Left where no monitor shows it: onto the nearest one, whole.
+        const Area cell = MemberCell();
+        const int nearest = NearestMonitor(walkable, cell);
+        const PatrolMonitor& m = walkable[static_cast<std::size_t>(nearest < 0 ? 0 : nearest)];
+        SetMemberScale(SpriteScale(m.dpi));
+        const Area inside = KeepInside({cell.left, cell.top, cell.left + IconSize, cell.top + IconSize}, m.area);
+        if (inside.left != cell.left || inside.top != cell.top) c.Move(inside.left, inside.top);
+        return;
+    }
+    if (!all) SetMemberScale(SpriteScale(MemberMonitor().dpi));
+    const bool onARow = std::any_of(walkable.begin(), walkable.end(),
+                                    [&](const PatrolMonitor& m) { return RowOn(m, c.Top(), IconSize); });
+    if (!onARow) {
+        // Its row went with the monitor or the old resolution: a new row from its start.
+        CloseBalloonIfUp();
+        const double top = RandomRowTop();
+        c.Move((all ? RowStart(walkable, top, IconSize) : 0) - c.Width(), top);
+    }
+    if (all) FitMemberScale();
+}
 
 double SecondsSinceTickStamp(double now) {
     double elapsed = now - TickStamp;
@@ -48,11 +117,11 @@ void FrameFlip(std::int16_t& flag) {
     if (flag == 1) {
         flag = 0;
         c.CRIMG(0).SetTop(0);
-        c.CRIMG(1).SetTop(1000);
+        c.CRIMG(1).SetTop(OffCellBelow());
     } else {
         flag = 1;
         c.CRIMG(1).SetTop(0);
-        c.CRIMG(0).SetTop(1000);
+        c.CRIMG(0).SetTop(OffCellBelow());
     }
 }
 
@@ -64,11 +133,24 @@ std::int16_t SnappedStep(std::int16_t step) {
     }
 }
 
-std::int16_t RandomRowTop() { return RandomRowTop(ui::ScreenHeight()); }
+std::int16_t RandomRowTop() {
+    if (AllMonitors != 0) {
+        // Rows over the whole desktop: any row that fits on one of the monitors.
+        const std::vector<double> tops =
+            RowTops(WalkableMonitors(PatrolMonitors(), true), IconSize, RowLimitBelow());
+        if (!tops.empty()) {
+            host::clock().Randomize();
+            std::size_t i = static_cast<std::size_t>(static_cast<double>(tops.size()) * host::clock().Rnd());
+            if (i >= tops.size()) i = tops.size() - 1;
+            return static_cast<std::int16_t>(std::clamp(tops[i], -32768.0, 32767.0));
+        }
+    }
+    return RandomRowTop(ui::ScreenHeight());
+}
 
 std::int16_t RandomRowTop(double screenHeight) {
     host::clock().Randomize();
-    const double limit = screenHeight - 1200;
+    const double limit = RowLimit(screenHeight);
     // A screen too low for any row would never end the draw: take the first row.
     if (limit < 0) return 0;
     for (;;) {
@@ -79,6 +161,7 @@ std::int16_t RandomRowTop(double screenHeight) {
 }
 
 void WalkTick() {
+    if (FullScreenQuiet != 0) return;  // out of sight until the full-screen program ends
     if (!LetEventsRun(1)) return;
     if (TalkMode == 1) {
         TalkingTick();
@@ -91,7 +174,7 @@ void WalkTick() {
     TovuriC& c = CharacterWindow();
     c.BeginUpdate();
     ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
-    showing.SetLeft(-700);
+    showing.SetLeft(OffCellLeft());
     c.CaptureBackground();
     RestoreOwnArea(c);
     c.Image1.SetPicture(c.Picture3.Image());
@@ -99,7 +182,9 @@ void WalkTick() {
     WalkStep = SnappedStep(WalkStep);
     c.SetLeft(c.Left() + WalkStep);
     showing.SetLeft(0);
-    if (c.Left() > ui::ScreenWidth()) {
+    if (AllMonitors != 0) {
+        WalkOnAcrossMonitors(c);
+    } else if (c.Left() > ui::ScreenWidth()) {
         c.Move(-c.Width(), RandomRowTop());
         if (AutoChaingChara != 0) RandomMember();
     }
@@ -121,8 +206,8 @@ void StandTick() {
         c.SetLeft(-IconSize);
         if (!LetEventsRun(4)) return;
         c.Image1.SetLeft(0);
-        c.CRIMG(0).SetLeft(-700);
-        c.CRIMG(1).SetLeft(-700);
+        c.CRIMG(0).SetLeft(OffCellLeft());
+        c.CRIMG(1).SetLeft(OffCellLeft());
         c.CaptureBackgroundAt(z.hwnd());
         c.Image1.SetPicture(c.Picture3.Image());
         c.CRIMG(0).SetLeft(0);

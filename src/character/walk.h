@@ -11,6 +11,12 @@ void StandTick();
 // The top (twips) of a random cell row that leaves at least 1200 twips below it.
 std::int16_t RandomRowTop();
 std::int16_t RandomRowTop(double screenHeight);
+// After a display change (a monitor added or removed, another resolution or scale): the
+// monitors are read again and a member left off screen comes back onto a row (standing
+// in place: onto the nearest monitor).
+void DisplayChanged();
+// The member takes the scale of the monitor it stands on.
+void FitMemberScale();
 // Shows the other frame; flag is FramePhase(0) (walking, talking) or FramePhase(1).
 void FrameFlip(std::int16_t& flag);
 // The walk step after its one-time snap to whole pixels.

@@ -109,6 +109,7 @@ void WriteStartValues(const std::wstring& windowsDir, const std::wstring& curren
     WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
     FramePhase[0] = FramePhase[1] = 0;
     TalkMode = 0;
+    FullScreenQuiet = 0;
     TickStamp = 0;
     ActiveAtShow = nullptr;
     DialogOpen = 0;

@@ -97,6 +97,9 @@ inline std::int16_t TalkMode = 0;
 inline std::int32_t TickStamp = 0;
 inline HWND ActiveAtShow = nullptr;
 inline std::int16_t DialogOpen = 0;
+// A full-screen program owns every monitor the member walks on: it is out of sight,
+// quiet, and not walking. Never stored, so a crash meanwhile can't hide it for good.
+inline std::int16_t FullScreenQuiet = 0;
 inline double LastDiskCheck = 0;   // date-time values; zero = due at the first clock tick
 inline double LastSaverCheck = 0;
 inline double LastChatter = 0;

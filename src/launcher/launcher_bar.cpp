@@ -1,6 +1,7 @@
 #include "launcher/launcher_bar.h"
 
 #include "character/character_window.h"
+#include "character/monitors.h"
 #include "character/keys.h"
 #include "core/state.h"
 #include "host/host.h"
@@ -200,10 +201,11 @@ LRESULT TovuriL::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 void TovuriL::KeepOnScreen() {
     double top = Top(), left = Left();
     const double w = Width(), h = Height();
-    if (top > ui::ScreenHeight() - h) top = ui::ScreenHeight() - h;
-    if (top < 0) top = 0;
-    if (left < 0) left = 0;
-    if (left > ui::ScreenWidth() - w) left = ui::ScreenWidth() - w;
+    const Area area = PlacementArea();  // the work area of the member's monitor with every monitor patrolled
+    if (top > area.bottom - h) top = area.bottom - h;
+    if (top < area.top) top = area.top;
+    if (left < area.left) left = area.left;
+    if (left > area.right - w) left = area.right - w;
     Move(left, top);
 }
 

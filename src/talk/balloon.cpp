@@ -1,6 +1,7 @@
 #include "talk/balloon.h"
 
 #include "character/character_window.h"
+#include "character/monitors.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -120,13 +121,17 @@ void ShowOrClose(const std::wstring* text) {
     f.Hide();
     SizeBalloon(said);
 
-    // Under the character, centred on it, kept inside the screen sideways only.
+    // Under the character, centred on it, kept inside the screen sideways only (with
+    // every monitor patrolled: inside the work area of the member's monitor).
     TovuriC& c = CharacterWindow();
     const double width = f.Width();
+    const Area area = PlacementArea();
     double left = c.Left() + c.Width() / 2 - width / 2;
-    if (left < 0) left = 0;
-    if (left + width > ui::ScreenWidth()) left = ui::ScreenWidth() - width;
-    f.Move(left, c.Top() + c.ScaleHeight());
+    if (left < area.left) left = area.left;
+    if (left + width > area.right) left = area.right - width;
+    double top = c.Top() + c.ScaleHeight();
+    if (AllMonitors != 0 && top + f.Height() > area.bottom) top = std::max(area.top, area.bottom - f.Height());
+    f.Move(left, top);
 
     PaintBalloonPicture(f);
     f.TOVURIF_MSG.SetCaption(said);

@@ -1,6 +1,7 @@
 #include "talk/chatter.h"
 
 #include "character/character_window.h"
+#include "character/monitors.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -49,8 +50,8 @@ void ChatterCheck() {
 
     // Walking in from or out at an edge it stays quiet; standing in place it talks
     // wherever it stands.
-    const double left = CharacterWindow().Left();
-    if ((left < 0 || left > ui::ScreenWidth() - IconSize) && !StayInPlace()) return;
+    if (FullScreenQuiet != 0) return;  // it talks again once the full-screen program is gone
+    if (!MemberInView() && !StayInPlace()) return;
 
     // Cleared first, so a balloon that is up takes the new line instead of closing.
     TalkMode = 0;

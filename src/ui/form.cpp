@@ -651,7 +651,22 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
 
+namespace {
+PlacementAreaFn g_placementArea = nullptr;
+}  // namespace
+
+void SetPlacementArea(PlacementAreaFn area) { g_placementArea = area; }
+
 void CenterForm(Form& form) {
+    double l = 0, t = 0, r = 0, b = 0;
+    if (g_placementArea && g_placementArea(l, t, r, b)) {
+        // Centred in the area and kept inside it, as far as the form fits.
+        double left = l + (r - l - form.Width()) / 2, top = t + (b - t - form.Height()) / 2;
+        left = std::max(l, std::min(left, r - form.Width()));
+        top = std::max(t, std::min(top, b - form.Height()));
+        form.Move(left, top);
+        return;
+    }
     form.Move((ScreenWidth() - form.Width()) / 2, (ScreenHeight() - form.Height()) / 2);
 }
 

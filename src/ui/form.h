@@ -176,6 +176,10 @@ private:
 
 // Centres a form on the screen (twips, no rounding).
 void CenterForm(Form& form);
+// Where CenterForm centres, in twips (a monitor's work area, say); the function says
+// false to leave it to the primary screen. Null: always the primary screen.
+using PlacementAreaFn = bool (*)(double& left, double& top, double& right, double& bottom);
+void SetPlacementArea(PlacementAreaFn area);
 
 // Lets pending window events run once (messages already queued are handled, then it returns).
 void DoEvents();

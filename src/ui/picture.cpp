@@ -144,3 +144,97 @@ Picture PictureFromIcon(HICON icon) {
 }
 
 }  // namespace kesomaru::ui
+
+namespace kesomaru::ui {
+
+std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& pixels, int width, int height, int k) {
+    if (k < 1 || width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return {};
+    const int w = width * k;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * height * k);
+    for (int y = 0; y < height * k; ++y) {
+        const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y / k) * width;
+        std::uint32_t* to = out.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) to[x] = from[x / k];
+    }
+    return out;
+}
+
+namespace {
+
+// A bitmap's pixels as 32-bit values, rows top down; empty when it cannot be read.
+std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+    MemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!dc || !GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS)) return {};
+    return px;
+}
+
+// A 32-bit top-down DIB section holding the pixels.
+HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (b && bits) std::copy(px.begin(), px.end(), static_cast<std::uint32_t*>(bits));
+    return b;
+}
+
+// A one-bit bitmap: set (transparent, or white in a monochrome icon) where the pixel is not black.
+HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
+    const int stride = (width + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (px[static_cast<std::size_t>(y) * width + x] & 0x00ffffffu)
+                bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    return CreateBitmap(width, height, 1, 1, bits.data());
+}
+
+}  // namespace
+
+Picture ScaledNearest(const Picture& picture, int k) {
+    if (!picture || k <= 1) return picture;
+    if (HICON icon = picture->icon()) {
+        ICONINFO info{};
+        if (!GetIconInfo(icon, &info)) return picture;
+        Bitmap mask(info.hbmMask), colour(info.hbmColor);
+        int mw = 0, mh = 0, cw = 0, ch = 0;
+        const std::vector<std::uint32_t> m = ReadPixels(mask.get(), mw, mh);
+        if (m.empty()) return picture;
+        Bitmap bigMask(MaskBitmap(ScaleNearest(m, mw, mh, k), mw * k, mh * k));
+        Bitmap bigColour;
+        if (colour) {
+            const std::vector<std::uint32_t> c = ReadPixels(colour.get(), cw, ch);
+            if (c.empty()) return picture;
+            bigColour.reset(ColourBitmap(ScaleNearest(c, cw, ch, k), cw * k, ch * k));
+            if (!bigColour) return picture;
+        }
+        if (!bigMask) return picture;
+        ICONINFO big{TRUE, 0, 0, bigMask.get(), bigColour.get()};
+        HICON made = CreateIconIndirect(&big);  // copies both bitmaps
+        if (!made) return picture;
+        return std::make_shared<PictureData>(Icon(made));
+    }
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> px = ReadPixels(picture->bitmap(), w, h);
+    if (px.empty()) return picture;
+    Bitmap big(ColourBitmap(ScaleNearest(px, w, h, k), w * k, h * k));
+    if (!big) return picture;
+    return std::make_shared<PictureData>(std::move(big));
+}
+
+}  // namespace kesomaru::ui

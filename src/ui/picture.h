@@ -5,8 +5,10 @@
 
 #include "ui/handles.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kesomaru::ui {
 
@@ -57,5 +59,12 @@ using Picture = std::shared_ptr<const PictureData>;
 Picture LoadIconResource(int id, int size = 32);
 Picture LoadIconFile(const std::wstring& path);  // null when the file is not a loadable icon
 Picture PictureFromIcon(HICON icon);              // takes a copy
+
+// Pixels (one 32-bit value each, rows top down) enlarged by a whole number k, every
+// source pixel becoming a k x k block: pixel art stays sharp, never blurred.
+std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& pixels, int width, int height, int k);
+// The picture k times as large by ScaleNearest, mask and colours alike; the picture
+// itself when k is 1 or less (or when it cannot be read).
+Picture ScaledNearest(const Picture& picture, int k);
 
 }  // namespace kesomaru::ui

@@ -17,8 +17,9 @@ int g_twips = 0;  // 0: not measured yet
 }
 
 int TwipsPerPixel() {
-    // The program is system-DPI aware: the screen's pixels per inch stay as they were at
-    // start, and asking the system costs a device context at every walk tick.
+    // One scale for the program's life: twips stay the stored unit at the system's pixels
+    // per inch (monitors of another scale size the member and the balloon themselves), and
+    // asking the system costs a device context at every walk tick.
     if (g_twips == 0) {
         WindowDC screen(nullptr);
         g_twips = TwipsPerPixelForDpi(screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0);

@@ -1,6 +1,8 @@
 #include "support/reset_state.h"
 
 #include "app/startup.h"
+#include "character/members.h"
+#include "character/monitors.h"
 #include "core/state.h"
 
 #include <windows.h>
@@ -11,7 +13,9 @@ void ResetState() {
     StartArguments.clear();
     WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
     TwipsPerPixel = 15;
+    SetMemberScale(1);
     IconSize = 480;
+    ForgetPatrolMonitors();
 }
 
 bool DropQuitMessages() {
