@@ -1,7 +1,9 @@
 # A virtual display with two monitors side by side, for the tests of what the program does
 # across monitors. Source it (after lib.sh or on its own), then:
 #   start_two_monitors [first-number] [monitor...]   monitor: WxH+X+Y, the first is primary
+#   set_two_monitor_work_areas X,Y,W,H ...          one work area a monitor, in X coordinates
 #   stop_two_monitors
+# The server runs as a background job of the calling shell: a bare `wait` waits for it too.
 # The default is 800x600+0+0 640x480+800+0: different heights, so the part of the screen
 # below the smaller monitor belongs to no monitor.
 #
@@ -121,12 +123,32 @@ EOF
   done
   for ((; k < 16; k++)); do layout+=(--output DUMMY$k --off); done
   xrandr "${layout[@]}" || return 1
+  # The server keeps an output's connection state from its last probe, and Wine reads the
+  # outputs without probing (XRRGetScreenResourcesCurrent): the newly lit outputs still
+  # count as disconnected there, and Wine sees one monitor. A full query probes them.
+  xrandr >/dev/null
+  local lit
+  lit=$(xrandr --current | grep -c '^DUMMY[0-9]* connected')
+  if [ "$lit" != "${#monitors[@]}" ]; then
+    echo "start_two_monitors: $lit of ${#monitors[@]} outputs connected" >&2
+    return 1
+  fi
 
   # As start_xvfb: a resource file, so Xlib does not read ~/.Xdefaults on every lookup.
   local top
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   [ -f "$top/scripts/xresources" ] && export XENVIRONMENT=$top/scripts/xresources
   echo "DISPLAY=$DISPLAY"
+}
+
+# Without a desktop's panels every monitor's work area is the whole monitor. Wine takes the
+# work areas from the root window's _GTK_WORKAREAS_D<current desktop> (one rectangle a
+# monitor; without it _NET_WORKAREA, cut to each monitor), read when its first process
+# starts: set them before that, or restart the wineserver.
+set_two_monitor_work_areas() {
+  local IFS=,
+  xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 0 &&
+    xprop -root -f _GTK_WORKAREAS_D0 32c -set _GTK_WORKAREAS_D0 "$*"
 }
 
 stop_two_monitors() {

@@ -44,6 +44,10 @@ static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     EndPaint(hwnd, &ps);
     return 0;
   }
+  if (msg == WM_MOVE) {
+    InvalidateRect(hwnd, nullptr, TRUE);  // the text names the place
+    return 0;
+  }
   if (msg == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
