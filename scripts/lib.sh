@@ -13,7 +13,8 @@ if [ -x /usr/lib/wine/wineserver64 ]; then WINESERVER=/usr/lib/wine/wineserver64
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 PACKAGES=(cmake make python3 g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-          googletest wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-liberation fonts-wine)
+          googletest wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-liberation fonts-wine
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)  # the last three: the two-monitor display
 
 # Installs with apt-get whatever of the list is missing.
 ensure_packages() {

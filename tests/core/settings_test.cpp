@@ -66,8 +66,9 @@ TEST_F(Settings, FirstStartStoresEveryValueButOpeningTitle) {
     EXPECT_EQ(ReadSetting(L"", L"CharaLeft"), L"-480");
     EXPECT_FALSE(ReadSetting(L"", L"AppPath").empty());
     EXPECT_EQ(ValueNames(L"").size(), 6u);
-    EXPECT_EQ(ValueNames(L"Control").size(), 10u);
+    EXPECT_EQ(ValueNames(L"Control").size(), 11u);
     EXPECT_EQ(ValueNames(L"Control").count(L"OpeningTitle"), 0u);
+    EXPECT_EQ(ReadSetting(L"Control", L"AllMonitors"), L"0");  // the primary monitor alone until asked
     EXPECT_EQ(ValueNames(L"Profile").size(), 33u);
     EXPECT_EQ(ValueNames(L"Launcher").size(), 62u);
     EXPECT_EQ(ValueNames(L"Alarm").size(), 25u);

@@ -30,7 +30,9 @@ def restart_wine():
     time.sleep(0.5)
 
 
+frames = [icon("02_cat_walk1.txt"), icon("03_cat_walk2.txt")]
 try:
+    paint_desktop()
     for dpi, twips in ((120, 12), (144, 10), (168, 9)):
         restart_wine()
         run(WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
@@ -52,7 +54,11 @@ try:
         if char:
             time.sleep(1)
             _, _, w, h = geometry(char)
-            check((w, h) == (32, 32), f"{dpi} dpi: the character is one 32-pixel cell ({w}x{h})")
+            # The pixel art at the whole multiple nearest the scale: 1x at 120, 2x at 144 and 168.
+            k = int(dpi / 96 + 0.5)
+            check((w, h) == (32 * k, 32 * k), f"{dpi} dpi: the character is {k} x the 32-pixel art ({w}x{h})")
+            shot, (x, y, _, _) = steady_shot(char)
+            check_character(shot, x, y, frames, f"{dpi} dpi: the cat at {k}x", covered_by_others({char}), scale=k)
             run("xdotool", "windowactivate", "--sync", str(char))
             press(char, "Return")
             balloon = wait_window("^ふきだし$", 10)

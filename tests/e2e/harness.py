@@ -205,7 +205,7 @@ def paint_desktop(w=1024, h=768):
     window the program opens later. (The X root itself is no good: starting Wine's console
     and desktop processes clears it to black at moments of their own.)"""
     global _desktop
-    path = os.path.join(BUILD, "e2e_pattern.ppm")
+    path = os.path.join(BUILD, f"e2e_pattern_{w}x{h}.ppm")
     if not os.path.exists(path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (w, h))
@@ -256,22 +256,24 @@ def steady_shot(win):
     return shot, before
 
 
-def check_character(shot, x0, y0, frames, label, covered=()):
-    """Pixels clear in every frame show the desktop; pixels alike in every frame show the icon.
-    Pixels where another window lies over the desktop are not compared."""
+def check_character(shot, x0, y0, frames, label, covered=(), scale=1):
+    """Pixels clear in every frame show the desktop; pixels alike in every frame show the icon
+    (at a scale, as a scale x scale block). Pixels where another window lies over the desktop
+    are not compared."""
     bad_back = bad_icon = 0
     for (x, y), c in frames[0].items():
         others = [f[(x, y)] for f in frames[1:]]
-        sx, sy = x0 + x, y0 + y
-        if sx < 0 or sy < 0 or sx >= shot.w or sy >= shot.h:
-            continue
-        if any(l <= sx < r and t <= sy < b for l, t, r, b in covered):
-            continue
-        got = shot.pixel(sx, sy)
-        if c is None and all(o is None for o in others):
-            bad_back += got != pattern_colour(sx, sy)
-        elif c is not None and all(o == c for o in others):
-            bad_icon += got != c
+        for sx in range(x0 + x * scale, x0 + (x + 1) * scale):
+            for sy in range(y0 + y * scale, y0 + (y + 1) * scale):
+                if sx < 0 or sy < 0 or sx >= shot.w or sy >= shot.h:
+                    continue
+                if any(l <= sx < r and t <= sy < b for l, t, r, b in covered):
+                    continue
+                got = shot.pixel(sx, sy)
+                if c is None and all(o is None for o in others):
+                    bad_back += got != pattern_colour(sx, sy)
+                elif c is not None and all(o == c for o in others):
+                    bad_icon += got != c
     check(bad_back == 0, f"{label}: the desktop shows around the icon ({bad_back} pixels differ)")
     check(bad_icon == 0, f"{label}: the icon shows inside its mask ({bad_icon} pixels differ)")
 
