@@ -48,7 +48,11 @@ void SetMemberScale(int k) {
     g_scale = k;
     IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(32 * k)));
     TovuriC& c = CharacterWindow();
-    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
+    if (c.loaded()) {
+        c.Move(c.Left(), c.Top(), IconSize, IconSize);
+        // The background surface holds the cell and a step beside it, at any size.
+        c.Picture3.Resize(ui::ToPixels(1935) + 32 * (k - 1), ui::ToPixels(615) + 32 * (k - 1));
+    }
     if (g_pairSlot >= 0) SetImagePair(g_pairSlot);
 }
 

@@ -126,11 +126,12 @@ void FrameFlip(std::int16_t& flag) {
 }
 
 std::int16_t SnappedStep(std::int16_t step) {
-    switch (step) {
-    case 100: case 400: case 700: case 1000: return static_cast<std::int16_t>(step + 5);
-    case 200: case 500: case 800: return static_cast<std::int16_t>(step - 5);
-    default: return step;
-    }
+    // The nearest whole number of pixels: at 96 dpi (15 twips a pixel) 100 becomes 105 and
+    // 200 becomes 195; at other scales a step of a fraction of a pixel would leave the
+    // captured background a pixel off the desktop at every other tick.
+    const int tpp = ui::TwipsPerPixel();
+    const long pixels = std::lround(static_cast<double>(step) / tpp);
+    return static_cast<std::int16_t>(std::clamp<long>(pixels * tpp, -32768, 32767));
 }
 
 std::int16_t RandomRowTop() {

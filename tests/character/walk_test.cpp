@@ -27,6 +27,15 @@ TEST(Walk, StepsSnapToWholePixelsOnce) {
     const Case cases[] = {{100, 105}, {200, 195}, {300, 300}, {400, 405}, {500, 495}, {600, 600},
                           {700, 705}, {800, 795}, {900, 900}, {1000, 1005}, {105, 105}, {1005, 1005}};
     for (Case c : cases) EXPECT_EQ(SnappedStep(static_cast<std::int16_t>(c.step)), c.snapped) << c.step;
+    // At other scales the step becomes whole pixels of that scale, too.
+    ui::SetTwipsPerPixelForTest(10);
+    EXPECT_EQ(SnappedStep(100), 100);
+    EXPECT_EQ(SnappedStep(105), 110);
+    EXPECT_EQ(SnappedStep(1000), 1000);
+    ui::SetTwipsPerPixelForTest(9);
+    EXPECT_EQ(SnappedStep(100), 99);
+    EXPECT_EQ(SnappedStep(200), 198);
+    ui::SetTwipsPerPixelForTest(0);
 }
 
 TEST(Walk, RandomRowsLeaveRoomBelow) {

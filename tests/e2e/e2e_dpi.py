@@ -59,6 +59,11 @@ try:
             check((w, h) == (32 * k, 32 * k), f"{dpi} dpi: the character is {k} x the 32-pixel art ({w}x{h})")
             shot, (x, y, _, _) = steady_shot(char)
             check_character(shot, x, y, frames, f"{dpi} dpi: the cat at {k}x", covered_by_others({char}), scale=k)
+            with open(os.path.join(os.environ["KESOMARU_BUILD"], f"e2e_dpi_{dpi}.ppm"), "wb") as f:
+                f.write(b"P6\n%d %d\n255\n" % (shot.w, shot.h) + shot.px)
+            run("convert", os.path.join(os.environ["KESOMARU_BUILD"], f"e2e_dpi_{dpi}.ppm"), "-crop",
+                f"{32 * k + 16}x{32 * k + 16}+{max(0, x - 8)}+{max(0, y - 8)}", "-scale", "400%",
+                os.path.join(os.environ["KESOMARU_BUILD"], f"e2e_dpi_{dpi}.png"))
             run("xdotool", "windowactivate", "--sync", str(char))
             press(char, "Return")
             balloon = wait_window("^ふきだし$", 10)
