@@ -68,12 +68,6 @@ bool FileModified(const std::wstring& path, LocalTime& t) {
     return true;
 }
 
-std::wstring ProgramPath() {
-    wchar_t buf[MAX_PATH * 2];
-    const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH * 2);
-    return std::wstring(buf, n);
-}
-
 }  // namespace
 
 CommandLineKind ClassifyCommandLine(const std::wstring& arguments) {

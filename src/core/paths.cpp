@@ -23,21 +23,23 @@ std::wstring WindowsDir() {
     return std::wstring(buf, n);
 }
 
-std::wstring ProgramDir() {
+std::wstring ProgramPath() {
     std::vector<wchar_t> buf(MAX_PATH);
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
         if (n == 0) return {};
-        if (n < buf.size()) {
-            std::wstring path(buf.data(), n);
-            const size_t slash = path.find_last_of(L"\\/");
-            if (slash == std::wstring::npos) return {};
-            std::wstring dir = path.substr(0, slash);
-            if (dir.size() == 2 && dir[1] == L':') dir += L'\\';
-            return dir;
-        }
-        buf.resize(buf.size() * 2);
+        if (n < buf.size()) return std::wstring(buf.data(), n);
+        buf.resize(buf.size() * 2);  // a long path: cut short, so ask again with room
     }
+}
+
+std::wstring ProgramDir() {
+    const std::wstring path = ProgramPath();
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return {};
+    std::wstring dir = path.substr(0, slash);
+    if (dir.size() == 2 && dir[1] == L':') dir += L'\\';
+    return dir;
 }
 
 std::wstring CurrentDir() {

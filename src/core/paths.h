@@ -13,6 +13,8 @@ std::wstring WindowsDir();
 
 // The directory of the running program, as the system gives it (no trailing backslash but at a drive root).
 std::wstring ProgramDir();
+// The running program's own file, its whole path ("" when the system would not say).
+std::wstring ProgramPath();
 std::wstring CurrentDir();
 
 // Where a profile file named so lives: a bare file name in the Windows directory, as the

@@ -19,13 +19,40 @@ bool RealDesktopSettings::ReadUserText(const std::wstring& key, const std::wstri
     return true;
 }
 
-bool RealDesktopSettings::WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) {
-    HKEY k = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS) return false;
+namespace {
+
+bool SetText(HKEY k, const std::wstring& name, const std::wstring& value) {
     const LONG r = RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(k);
     return r == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool RealDesktopSettings::WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS) return false;
+    return SetText(k, name, value);
+}
+
+bool RealDesktopSettings::WriteUserTextCreating(const std::wstring& key, const std::wstring& name,
+                                                const std::wstring& value) {
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    return SetText(k, name, value);
+}
+
+bool RealDesktopSettings::DeleteUserValue(const std::wstring& key, const std::wstring& name) {
+    HKEY k = nullptr;
+    const LONG opened = RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &k);
+    if (opened == ERROR_FILE_NOT_FOUND) return true;  // no key, so no value either
+    if (opened != ERROR_SUCCESS) return false;
+    const LONG r = RegDeleteValueW(k, name.c_str());
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
 
 bool RealDesktopSettings::SetWallpaper(const std::wstring& path, UINT flags) {

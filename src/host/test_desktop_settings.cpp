@@ -11,14 +11,29 @@ std::wstring TestDesktopSettings::Value(const std::wstring& key, const std::wstr
 }
 
 bool TestDesktopSettings::ReadUserText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
-    if (closedKeys.count(key)) return false;
+    if (closedKeys.count(key) || missingKeys.count(key)) return false;
     value = Value(key, name);
     return true;
 }
 
 bool TestDesktopSettings::WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) {
-    if (closedKeys.count(key)) return false;
+    if (closedKeys.count(key) || lockedKeys.count(key) || missingKeys.count(key)) return false;
     values[key + L"\\" + name] = value;
+    return true;
+}
+
+bool TestDesktopSettings::WriteUserTextCreating(const std::wstring& key, const std::wstring& name,
+                                                const std::wstring& value) {
+    if (closedKeys.count(key) || lockedKeys.count(key)) return false;
+    missingKeys.erase(key);
+    values[key + L"\\" + name] = value;
+    return true;
+}
+
+bool TestDesktopSettings::DeleteUserValue(const std::wstring& key, const std::wstring& name) {
+    if (missingKeys.count(key)) return true;
+    if (closedKeys.count(key) || lockedKeys.count(key)) return false;
+    values.erase(key + L"\\" + name);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The desktop settings for tests: values in memory, keys that cannot be opened on
-// request, and the wallpaper calls recorded. Installs itself while it lives.
+// The desktop settings for tests: values in memory, keys that cannot be opened, written
+// or found on request, and the wallpaper calls recorded. Installs itself while it lives.
 #pragma once
 
 #include "host/desktop_settings.h"
@@ -22,6 +22,8 @@ public:
     // "Control Panel\desktop\TileWallpaper" -> "1"
     std::map<std::wstring, std::wstring> values;
     std::set<std::wstring> closedKeys;  // keys that cannot be opened
+    std::set<std::wstring> lockedKeys;  // keys that can be read but not written
+    std::set<std::wstring> missingKeys; // keys not there: read as closed, made by WriteUserTextCreating
     struct Call {
         std::wstring path;
         UINT flags = 0;
@@ -31,6 +33,8 @@ public:
 
     bool ReadUserText(const std::wstring& key, const std::wstring& name, std::wstring& value) override;
     bool WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) override;
+    bool WriteUserTextCreating(const std::wstring& key, const std::wstring& name, const std::wstring& value) override;
+    bool DeleteUserValue(const std::wstring& key, const std::wstring& name) override;
     bool SetWallpaper(const std::wstring& path, UINT flags) override;
 };
 

@@ -2,14 +2,18 @@
 
 #include "character/character_window.h"
 #include "character/keys.h"
+#include "core/paths.h"
 #include "core/state.h"
+#include "host/desktop_settings.h"
 #include "host/host.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "talk/start_with_windows.h"
 #include "ui/screen.h"
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace kesomaru {
 
@@ -20,6 +24,9 @@ const ui::FontSpec kFrameFont{L"ＭＳ ゴシック", 9.75};
 const ui::FontSpec kOkFont{L"MS Sans Serif", 8.25};
 
 constexpr double kCheckWidth = 3435, kCheckHeight = 375;
+// The boxes below the frame are as wide as the frame.
+constexpr double kWideCheckWidth = 4575;
+constexpr double kButtonTop = 4800;
 constexpr double kButtonWidth = 1245, kButtonHeight = 375;
 // The option buttons are as tall as the check boxes and as wide as the room to the next one.
 constexpr double kOptionHeight = 375;
@@ -27,6 +34,8 @@ constexpr int kHelpContext = 30000;
 constexpr std::int32_t kDelayMax = 3600;
 
 const wchar_t kDelayMessage[] = L"0～3600の数字で入力してネ！";
+const wchar_t kRunWriteMessage[] = L"スタートアップに登録できませんでした。";
+const wchar_t kRunDeleteMessage[] = L"スタートアップから外せませんでした。";
 
 std::unique_ptr<TovuriP> g_properties;
 
@@ -105,7 +114,7 @@ std::int32_t BalloonWidthForType(int type) {
 
 // --- the dialog --------------------------------------------------------------------
 
-TovuriP::TovuriP(HICON icon)
+TovuriP::TovuriP(HICON icon, std::wstring programPath)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
       // Declared in tab order.
       CharaTop(*this, 360, 420, kCheckWidth, kCheckHeight),
@@ -113,9 +122,11 @@ TovuriP::TovuriP(HICON icon)
       TovuriP_RandomMsg(*this, 360, 1260, kCheckWidth, kCheckHeight),
       AutoRerunTime(*this, 3120, 1800, 735, 330),
       Frame2(*this, 360, 2280, 4575, 1395),
-      TOVURIP_OK(*this, 360, 3900, kButtonWidth, kButtonHeight),
-      TOVURIT_PNL_CANCEL(*this, 1980, 3900, kButtonWidth, kButtonHeight),
-      TOVURIP_HELP(*this, 3660, 3900, kButtonWidth, kButtonHeight),
+      AllMonitorsCheck(*this, 360, 3780, kWideCheckWidth, kCheckHeight),
+      StartWithWindows(*this, 360, 4200, kWideCheckWidth, kCheckHeight),
+      TOVURIP_OK(*this, 360, kButtonTop, kButtonWidth, kButtonHeight),
+      TOVURIT_PNL_CANCEL(*this, 1980, kButtonTop, kButtonWidth, kButtonHeight),
+      TOVURIP_HELP(*this, 3660, kButtonTop, kButtonWidth, kButtonHeight),
       label1Delay_(*this),
       label1Seconds_(*this),
       sise0_(*this, FukidashiSiseGroup, 240, 360, 4215, kOptionHeight),
@@ -123,14 +134,19 @@ TovuriP::TovuriP(HICON icon)
       sise2_(*this, FukidashiSiseGroup, 1440, 840, 1335, kOptionHeight),
       sise3_(*this, FukidashiSiseGroup, 2880, 840, 1575, kOptionHeight),
       sise_{&sise0_, &sise1_, &sise2_, &sise3_},
-      icon_(icon) {
-    Move(0, 0, 5385, 4755);
+      icon_(icon),
+      programPath_(std::move(programPath)) {
+    Move(0, 0, 5385, 5655);
     SetCaption(L"ケソマルのプロパティ");
 
     CharaTop.SetCaption(L"いつも見えてる(&T)");
     TovuriP_ScrenSaver.SetCaption(L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)");
     TovuriP_RandomMsg.SetCaption(L"たまにひとりごとを言う(&R)");
-    for (ui::CheckBox* c : {&CharaTop, &TovuriP_ScrenSaver, &TovuriP_RandomMsg}) c->SetFont(kGothic);
+    // These two have no mnemonic (W, the natural one for the second, is the delay field's).
+    AllMonitorsCheck.SetCaption(L"全モニターを巡回");
+    StartWithWindows.SetCaption(L"Windows の起動時にパトロール開始");
+    for (ui::CheckBox* c : {&CharaTop, &TovuriP_ScrenSaver, &TovuriP_RandomMsg, &AllMonitorsCheck, &StartWithWindows})
+        c->SetFont(kGothic);
 
     label1Delay_.Move(360, 1860, 2655, 255);
     label1Delay_.SetCaption(L"ふきだし自動復帰時間(&W)");
@@ -153,9 +169,11 @@ TovuriP::TovuriP(HICON icon)
         sise_[i]->SetFont(kFrameFont);
         sise_[i]->SetCaption(siseCaptions[i]);
     }
-    // The options follow the delay field in tab order, before the buttons.
+    // The options follow the delay field in tab order, then the boxes below the frame,
+    // then the buttons.
     int tab = AutoRerunTime.tabIndex();
     for (ui::OptionButton* o : sise_) o->SetTabIndex(++tab);
+    for (ui::CheckBox* c : {&AllMonitorsCheck, &StartWithWindows}) c->SetTabIndex(++tab);
     for (ui::CommandButton* b : {&TOVURIP_OK, &TOVURIT_PNL_CANCEL, &TOVURIP_HELP}) b->SetTabIndex(++tab);
 
     TOVURIP_OK.SetCaption(L"&OK");
@@ -169,7 +187,8 @@ TovuriP::TovuriP(HICON icon)
 
     TovuriP_ScrenSaver.onClick = [this] { screenSaver_ = Flag(TovuriP_ScrenSaver.value() != 0); };
     TovuriP_RandomMsg.onClick = [this] { randomMessage_ = Flag(TovuriP_RandomMsg.value() != 0); };
-    // CharaTop is read at OK.
+    AllMonitorsCheck.onClick = [this] { allMonitors_ = Flag(AllMonitorsCheck.value() != 0); };
+    // CharaTop and StartWithWindows are read at OK.
     for (int i = 0; i < 4; ++i)
         sise_[i]->onClick = [this, i] { balloonType_ = static_cast<std::int16_t>(i); };
     AutoRerunTime.onChange = [this] { DelayChanged(); };
@@ -200,10 +219,20 @@ void TovuriP::OnLoad() {
     balloonType_ = FukidashiType;
     rerunTime_ = kesomaru::AutoRerunTime;  // the setting, not the field of that name
     randomMessage_ = RandomMessage;
+    // Any value but 0 is on; the copy holds the box's own value, so OK stores -1 for on.
+    allMonitors_ = Flag(AllMonitors != 0);
+
+    // Another tool may have changed the Run key since the last opening; a key that
+    // cannot be read names nothing.
+    std::wstring run;
+    startsWithWindows_ = host::desktop().ReadUserText(kRunKey, kRunValueName, run) &&
+                         RunValueNamesProgram(run, programPath_);
 
     CharaTop.SetValue(topWindow_ != 0);
     TovuriP_ScrenSaver.SetValue(screenSaver_ != 0);
     TovuriP_RandomMsg.SetValue(randomMessage_ != 0);
+    AllMonitorsCheck.SetValue(allMonitors_ != 0);
+    StartWithWindows.SetValue(startsWithWindows_);
     // Runs the field's rule, as typing would: a stored value out of range shows clamped.
     AutoRerunTime.SetText(std::to_wstring(rerunTime_));
     // A type out of range chooses none rather than a wrong one.
@@ -248,6 +277,19 @@ void TovuriP::Ok() {
     RandomMessage = randomMessage_;
     TopWindowCheck = Flag(CharaTop.value() != 0);
     FukidashiWidht = BalloonWidthForType(FukidashiType);
+    AllMonitors = allMonitors_;
+
+    // The Run key only when the box was changed: a value of another program's path under
+    // our name stays unless the box is checked, and nothing else in the key is touched.
+    const bool wanted = StartWithWindows.value() != 0;
+    if (wanted != startsWithWindows_) {
+        host::DesktopSettings& d = host::desktop();
+        const bool done = wanted ? d.WriteUserTextCreating(kRunKey, kRunValueName, RunValueFor(programPath_))
+                                 : d.DeleteUserValue(kRunKey, kRunValueName);
+        if (!done)
+            host::prompts().ShowMessage(hwnd(), wanted ? kRunWriteMessage : kRunDeleteMessage, kMessageTitle,
+                                        MB_OK | MB_ICONEXCLAMATION);
+    }
     Unload();
 }
 
@@ -267,7 +309,9 @@ void SetTopmost() {
                      ui::ToPixels(f.Height()), SWP_NOACTIVATE | (f.visible() ? SWP_SHOWWINDOW : 0));
 }
 
-void PropertiesCommand() {
+void PropertiesCommand() { PropertiesCommand(ProgramPath()); }
+
+void PropertiesCommand(const std::wstring& programPath) {
     const std::int16_t topBefore = TopWindowCheck;
     CloseBalloonIfUp();
     if (g_properties && g_properties->loaded()) {
@@ -278,7 +322,7 @@ void PropertiesCommand() {
     }
     const TovuriC& c = CharacterWindow();
     HICON icon = c.loaded() ? reinterpret_cast<HICON>(SendMessageW(c.hwnd(), WM_GETICON, ICON_BIG, 0)) : nullptr;
-    g_properties = std::make_unique<TovuriP>(icon);
+    g_properties = std::make_unique<TovuriP>(icon, programPath);
     if (g_properties->Load()) {
         // A freshly loaded form is in the normal state, and the form keeps it there.
         ui::CenterForm(*g_properties);

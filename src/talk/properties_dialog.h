@@ -1,6 +1,8 @@
 // The properties dialog TovuriP: always on top, the screen-saver stand-in, chatter, how
-// long the balloon stays up and how wide it is. It works on copies; OK puts them back
-// into the program state, and the settings are written when the settings are saved.
+// long the balloon stays up and how wide it is, the patrol over every monitor, and the
+// start with Windows. It works on copies; OK puts them back into the program state, and
+// the settings are written when the settings are saved. The start with Windows is no
+// setting: it shows the system's Run key as it is found at each opening, and OK writes it.
 #pragma once
 
 #include "ui/buttons.h"
@@ -37,8 +39,9 @@ std::int32_t BalloonWidthForType(int type);
 
 class TovuriP : public ui::Form {
 public:
-    // icon: the character window's icon (not owned).
-    explicit TovuriP(HICON icon);
+    // icon: the character window's icon (not owned); programPath: this program's file, as
+    // the Run key names it.
+    TovuriP(HICON icon, std::wstring programPath);
     ~TovuriP() override;
 
     ui::CheckBox CharaTop;
@@ -48,6 +51,8 @@ public:
     ui::Frame Frame2;
     ui::OptionGroup FukidashiSiseGroup;
     ui::OptionButton& FukidashiSise(int i) { return *sise_[i < 0 || i > 3 ? 0 : i]; }
+    ui::CheckBox AllMonitorsCheck;
+    ui::CheckBox StartWithWindows;
     ui::CommandButton TOVURIP_OK;
     ui::CommandButton TOVURIT_PNL_CANCEL;
     ui::CommandButton TOVURIP_HELP;
@@ -59,6 +64,7 @@ public:
     std::int16_t topWindowCopy() const { return topWindow_; }
     std::int16_t balloonTypeCopy() const { return balloonType_; }
     std::int32_t rerunTimeCopy() const { return rerunTime_; }
+    std::int16_t allMonitorsCopy() const { return allMonitors_; }
 
 protected:
     void OnLoad() override;
@@ -82,6 +88,10 @@ private:
     std::int16_t balloonType_ = 0;
     std::int32_t rerunTime_ = 0;
     std::int16_t randomMessage_ = 0;
+    std::int16_t allMonitors_ = 0;
+
+    std::wstring programPath_;
+    bool startsWithWindows_ = false;  // as the Run key was found at load
 };
 
 // Puts the character window and the balloon above all other windows, or back among
@@ -91,6 +101,8 @@ void SetTopmost();
 // The MNU_Property command: the dialog, modal and centred; a changed always-on-top
 // setting is applied as soon as it closes.
 void PropertiesCommand();
+// The same for a program file given (the Run key names it).
+void PropertiesCommand(const std::wstring& programPath);
 
 // The dialog while it is loaded, else nullptr.
 TovuriP* PropertiesForm();

@@ -54,6 +54,21 @@ def reg_get(section, name):
     return m.group(1).strip() if m else None
 
 
+# --- any key of the current user, for values outside the program's own key ---------
+
+def reg_query_value(key, name):
+    """A text value of any key (r"HKCU\\..."), as `wine reg query` shows it; None when absent."""
+    out = run(WINE, "reg", "query", key, "/v", name).stdout
+    m = re.search(r"^\s*" + re.escape(name) + r"\s+REG_(?:EXPAND_)?SZ\s*(.*?)\s*$", out, re.M)
+    return m.group(1) if m else None
+
+
+def reg_delete_value(key, name):
+    run(WINE, "reg", "delete", key, "/v", name, "/f")
+
+# ---------------------------------------------------------------------------------
+
+
 def _winpath(path):
     return run(WINE, "winepath", "-w", path).stdout.strip()
 

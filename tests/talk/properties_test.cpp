@@ -2,6 +2,7 @@
 // one step per tick, as a person would act on it.
 #include "character/character_window.h"
 #include "core/state.h"
+#include "host/test_desktop_settings.h"
 #include "host/test_host.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
@@ -9,6 +10,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/properties_dialog.h"
+#include "talk/start_with_windows.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"
@@ -40,10 +42,20 @@ void SetModifiers(bool alt, bool shift = false) {
     SetKeyboardState(ks);
 }
 
+// A program installed where the path has spaces, as the Run key must keep whole.
+const std::wstring kProgram = L"C:\\Program Files\\Kesomaru\\TOVURI95.EXE";
+const std::wstring kRunEntry = std::wstring(kRunKey) + L"\\" + kRunValueName;
+
 // Opens the dialog through its command and runs the steps; the last step must close it.
-Script RunProperties(const std::vector<Step>& steps) {
-    return RunModalSteps<TovuriP>(&PropertiesForm, steps, [] { PropertiesCommand(); }, [](TovuriP& p) { p.Unload(); },
-                                  {.releaseModifiers = true});
+// The program's own path unless another is given.
+Script RunProperties(const std::vector<Step>& steps, const std::wstring* programPath = nullptr) {
+    return RunModalSteps<TovuriP>(
+        &PropertiesForm, steps,
+        [programPath] {
+            if (programPath) PropertiesCommand(*programPath);
+            else PropertiesCommand();
+        },
+        [](TovuriP& p) { p.Unload(); }, {.releaseModifiers = true});
 }
 
 // A key press to the window with the focus, as the keyboard delivers it.
@@ -97,15 +109,16 @@ protected:
 
     // The settings the dialog edits, for comparing before and after.
     struct Settings {
-        std::int16_t top, saver, chatter, type;
+        std::int16_t top, saver, chatter, type, monitors;
         std::int32_t rerun, width;
         bool operator==(const Settings&) const = default;
     };
     static Settings Now() {
-        return {TopWindowCheck, ScreenSaver, RandomMessage, FukidashiType, AutoRerunTime, FukidashiWidht};
+        return {TopWindowCheck, ScreenSaver, RandomMessage, FukidashiType, AllMonitors, AutoRerunTime, FukidashiWidht};
     }
 
     TestHost host;
+    TestDesktopSettings desktop;  // the Run key in memory: no test touches the real one
 };
 
 TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
@@ -129,7 +142,7 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
         RECT r;
         GetWindowRect(p.hwnd(), &r);
         EXPECT_EQ(r.right - r.left, ui::ToPixels(5385));
-        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(4755));
+        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(5655));
         EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
         EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
         const LONG_PTR style = GetWindowLongPtrW(p.hwnd(), GWL_STYLE);
@@ -174,9 +187,11 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
             {"FukidashiSise(1)", p.FukidashiSise(1).hwnd(), fx + 240, fy + 840, -1, -1, L"標準(&N)", 9.75},
             {"FukidashiSise(2)", p.FukidashiSise(2).hwnd(), fx + 1440, fy + 840, -1, -1, L"大きい(&L)", 9.75},
             {"FukidashiSise(3)", p.FukidashiSise(3).hwnd(), fx + 2880, fy + 840, -1, -1, L"特大(&H)", 9.75},
-            {"TOVURIP_OK", p.TOVURIP_OK.hwnd(), 360, 3900, 1245, 375, L"&OK", 8.25},
-            {"TOVURIT_PNL_CANCEL", p.TOVURIT_PNL_CANCEL.hwnd(), 1980, 3900, 1245, 375, L"ｷｬﾝｾﾙ", 11.25},
-            {"TOVURIP_HELP", p.TOVURIP_HELP.hwnd(), 3660, 3900, 1245, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
+            {"AllMonitorsCheck", p.AllMonitorsCheck.hwnd(), 360, 3780, 4575, 375, L"全モニターを巡回", 11.25},
+            {"StartWithWindows", p.StartWithWindows.hwnd(), 360, 4200, 4575, 375, L"Windows の起動時にパトロール開始", 11.25},
+            {"TOVURIP_OK", p.TOVURIP_OK.hwnd(), 360, 4800, 1245, 375, L"&OK", 8.25},
+            {"TOVURIT_PNL_CANCEL", p.TOVURIT_PNL_CANCEL.hwnd(), 1980, 4800, 1245, 375, L"ｷｬﾝｾﾙ", 11.25},
+            {"TOVURIP_HELP", p.TOVURIP_HELP.hwnd(), 3660, 4800, 1245, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
         };
         RECT client;
         GetClientRect(p.hwnd(), &client);
@@ -209,6 +224,25 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
         GetWindowRect(p.Frame2.hwnd(), &frame);
         GetWindowRect(p.FukidashiSise(3).hwnd(), &last);
         EXPECT_LE(last.right, frame.right);
+        // The boxes below the frame start under it, and the buttons under them.
+        RECT monitors, start, ok;
+        GetWindowRect(p.AllMonitorsCheck.hwnd(), &monitors);
+        GetWindowRect(p.StartWithWindows.hwnd(), &start);
+        GetWindowRect(p.TOVURIP_OK.hwnd(), &ok);
+        EXPECT_LE(frame.bottom, monitors.top);
+        EXPECT_LE(monitors.bottom, start.top);
+        EXPECT_LE(start.bottom, ok.top);
+        // The longer text fits its box: the check mark, a gap and the text at the box's font.
+        {
+            const HDC dc = GetDC(p.StartWithWindows.hwnd());
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(p.StartWithWindows.hwnd(), WM_GETFONT, 0, 0)));
+            const std::wstring text = L"Windows の起動時にパトロール開始";
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(p.StartWithWindows.hwnd(), dc);
+            EXPECT_LE(size.cx + 13 + 6, start.right - start.left) << "text " << size.cx << " px";
+        }
 
         EXPECT_EQ(p.Label1(0).caption(), L"ふきだし自動復帰時間(&W)");
         EXPECT_EQ(p.Label1(0).mnemonicTarget(), &p.AutoRerunTime);
@@ -498,6 +532,19 @@ TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TovuriP_RandomMsg); PostKey(VK_TAB); },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.AutoRerunTime); PostKey(VK_TAB); },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.FukidashiSise(0)); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.AllMonitorsCheck); PostKey(VK_TAB); },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.FocusedControl(), &p.StartWithWindows);
+            PostKey(VK_SPACE);  // the space bar checks the box with the focus
+        },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.StartWithWindows.value(), 1);
+            PostKey(VK_SPACE);
+        },
+        [](TovuriP& p) {
+            EXPECT_EQ(p.StartWithWindows.value(), 0);
+            PostKey(VK_TAB);
+        },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_OK); PostKey(VK_TAB); },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIT_PNL_CANCEL); PostKey(VK_TAB); },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_HELP); PostKey(VK_TAB); },
@@ -540,6 +587,168 @@ TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
     EXPECT_EQ(FukidashiType, 2);
     EXPECT_EQ(FukidashiWidht, 2200);
     EXPECT_EQ(ScreenSaver, kFalse);
+}
+
+// The patrol over every monitor: any stored value but 0 shows checked, and OK stores
+// -1 or 0 as the box ends; Cancel leaves even an odd stored value as it was.
+TEST_F(Properties, AllMonitorsIsCopiedInAndPutBackByOk) {
+    struct Case {
+        std::int16_t stored;
+        int clicks;
+        bool ok;
+        int shows, copy;
+        std::int16_t after;
+    };
+    const Case cases[] = {
+        {0, 1, true, 0, kTrue, kTrue},   {kTrue, 1, true, 1, kFalse, kFalse}, {5, 0, true, 1, kTrue, kTrue},
+        {0, 2, true, 0, kFalse, kFalse}, {5, 1, false, 1, kFalse, 5},
+    };
+    for (const Case& c : cases) {
+        AllMonitors = c.stored;
+        const std::string what = std::to_string(c.stored) + " clicked " + std::to_string(c.clicks);
+        const Script run = RunProperties({[&](TovuriP& p) {
+            EXPECT_EQ(p.AllMonitorsCheck.value(), c.shows) << what;
+            for (int i = 0; i < c.clicks; ++i) Click(p.AllMonitorsCheck.hwnd());
+            // The clicks are posted: the copy is read in the next step.
+        },
+        [&](TovuriP& p) {
+            EXPECT_EQ(p.allMonitorsCopy(), c.copy) << what;
+            EXPECT_EQ(AllMonitors, c.stored) << what << ": nothing reaches the state before OK";
+            Click((c.ok ? p.TOVURIP_OK : p.TOVURIT_PNL_CANCEL).hwnd());
+        }});
+        EXPECT_FALSE(run.gaveUp) << what;
+        EXPECT_EQ(AllMonitors, c.after) << what;
+    }
+}
+
+// The box shows what the Run key holds at each opening, whatever wrote it.
+TEST_F(Properties, StartWithWindowsShowsTheRunKeyAsFound) {
+    struct Case {
+        const char* what;
+        const wchar_t* stored;  // nullptr: no value
+        bool keyMissing;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"ours, quoted", L"\"C:\\Program Files\\Kesomaru\\TOVURI95.EXE\"", false, true},
+        {"ours, another case and unquoted", L"c:\\program files\\kesomaru\\tovuri95.exe", false, true},
+        {"ours, with an argument", L"\"C:\\Program Files\\Kesomaru\\TOVURI95.EXE\" /min", false, true},
+        {"another copy of the program", L"\"D:\\Old\\TOVURI95.EXE\"", false, false},
+        {"no value", nullptr, false, false},
+        {"an empty value", L"", false, false},
+        {"no Run key at all", nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        desktop.values.clear();
+        desktop.missingKeys.clear();
+        if (c.stored) desktop.values[kRunEntry] = c.stored;
+        if (c.keyMissing) desktop.missingKeys.insert(kRunKey);
+        const auto before = desktop.values;
+        const Script run = RunProperties({[&](TovuriP& p) {
+            EXPECT_EQ(p.StartWithWindows.value(), c.shows ? 1 : 0) << c.what;
+            Click(p.StartWithWindows.hwnd());
+        },
+        [](TovuriP& p) { Click(p.TOVURIT_PNL_CANCEL.hwnd()); }}, &kProgram);
+        EXPECT_FALSE(run.gaveUp) << c.what;
+        EXPECT_EQ(desktop.values, before) << c.what << ": Cancel writes nothing";
+        EXPECT_EQ(desktop.missingKeys.count(kRunKey), c.keyMissing ? 1u : 0u) << c.what;
+    }
+}
+
+// OK writes the Run key only where the box was changed, and only our value.
+TEST_F(Properties, OkWritesOrRemovesTheRunValueWhenTheBoxChanged) {
+    const std::wstring quoted = L"\"C:\\Program Files\\Kesomaru\\TOVURI95.EXE\"";
+    const std::wstring other = L"\"D:\\Old\\TOVURI95.EXE\"";
+    struct Case {
+        const char* what;
+        const wchar_t* stored;  // nullptr: no value
+        int clicks;
+        const wchar_t* after;   // nullptr: no value
+    };
+    const Case cases[] = {
+        {"checked", nullptr, 1, quoted.c_str()},
+        {"unchecked", quoted.c_str(), 1, nullptr},
+        {"another path, checked: ours replaces it", other.c_str(), 1, quoted.c_str()},
+        {"another path, untouched", other.c_str(), 0, other.c_str()},
+        {"another path, checked and unchecked again", other.c_str(), 2, other.c_str()},
+        {"ours in another case, untouched: not rewritten", L"c:\\program files\\kesomaru\\tovuri95.exe", 0,
+         L"c:\\program files\\kesomaru\\tovuri95.exe"},
+        {"ours, unchecked and checked again", quoted.c_str(), 2, quoted.c_str()},
+    };
+    for (const Case& c : cases) {
+        desktop.values.clear();
+        desktop.values[std::wstring(kRunKey) + L"\\Other"] = L"C:\\other.exe";  // another program's entry
+        if (c.stored) desktop.values[kRunEntry] = c.stored;
+        const Script run = RunProperties({[&](TovuriP& p) {
+            for (int i = 0; i < c.clicks; ++i) Click(p.StartWithWindows.hwnd());
+            Click(p.TOVURIP_OK.hwnd());
+        }}, &kProgram);
+        EXPECT_FALSE(run.gaveUp) << c.what;
+        EXPECT_EQ(desktop.values.count(kRunEntry), c.after ? 1u : 0u) << c.what;
+        if (c.after) {
+            EXPECT_EQ(desktop.Value(kRunKey, kRunValueName), c.after) << c.what;
+        }
+        EXPECT_EQ(desktop.Value(kRunKey, L"Other"), L"C:\\other.exe") << c.what;
+        EXPECT_EQ(desktop.values.size(), c.after ? 2u : 1u) << c.what;
+        EXPECT_TRUE(host.boxes.empty()) << c.what;
+    }
+
+    // The round trip a person makes: on, then the next opening shows it and takes it off.
+    desktop.values.clear();
+    desktop.missingKeys.insert(kRunKey);  // a fresh profile without the key: it is made
+    RunProperties({[](TovuriP& p) {
+        Click(p.StartWithWindows.hwnd());
+        Click(p.TOVURIP_OK.hwnd());
+    }}, &kProgram);
+    EXPECT_EQ(desktop.Value(kRunKey, kRunValueName), quoted);
+    RunProperties({[](TovuriP& p) {
+        EXPECT_EQ(p.StartWithWindows.value(), 1);
+        Click(p.StartWithWindows.hwnd());
+        Click(p.TOVURIP_OK.hwnd());
+    }}, &kProgram);
+    EXPECT_TRUE(desktop.values.empty());
+}
+
+// A Run key that cannot be written: a box says so, and the rest of OK still happens.
+TEST_F(Properties, ARunKeyThatCannotBeWrittenIsReported) {
+    struct Case {
+        const char* what;
+        bool ours;  // our value is there, so the click takes it off
+        const wchar_t* says;
+    };
+    const Case cases[] = {
+        {"checking", false, L"スタートアップに登録できませんでした。"},
+        {"unchecking", true, L"スタートアップから外せませんでした。"},
+    };
+    for (const Case& c : cases) {
+        desktop.values.clear();
+        if (c.ours) desktop.values[kRunEntry] = RunValueFor(kProgram);
+        desktop.lockedKeys.insert(kRunKey);
+        const auto before = desktop.values;
+        host.boxes.clear();
+        RandomMessage = kFalse;
+        AllMonitors = kFalse;
+        FukidashiType = 0;
+        const Script run = RunProperties({[&](TovuriP& p) {
+            EXPECT_EQ(p.StartWithWindows.value(), c.ours ? 1 : 0) << c.what;
+            Click(p.StartWithWindows.hwnd());
+            Click(p.TovuriP_RandomMsg.hwnd());
+            Click(p.AllMonitorsCheck.hwnd());
+            Click(p.FukidashiSise(3).hwnd());
+            Click(p.TOVURIP_OK.hwnd());
+        }}, &kProgram);
+        EXPECT_FALSE(run.gaveUp) << c.what;
+        EXPECT_EQ(PropertiesForm(), nullptr) << c.what << ": the dialog closes all the same";
+        ASSERT_EQ(host.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(host.boxes[0].text, c.says);
+        EXPECT_EQ(host.boxes[0].title, L"Kesomaru Message");
+        EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(desktop.values, before) << c.what;
+        EXPECT_EQ(RandomMessage, kTrue) << c.what;
+        EXPECT_EQ(AllMonitors, kTrue) << c.what;
+        EXPECT_EQ(FukidashiType, 3) << c.what;
+        EXPECT_EQ(FukidashiWidht, 3000) << c.what;
+    }
 }
 
 }  // namespace
