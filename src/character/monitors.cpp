@@ -211,6 +211,15 @@ bool MemberPlacementArea(double& left, double& top, double& right, double& botto
     return true;
 }
 
+double BalloonScale() {
+    if (AllMonitors == 0) return 1;
+    int primaryDpi = 96;
+    for (const PatrolMonitor& m : PatrolMonitors())
+        if (m.primary) primaryDpi = m.dpi;
+    const int dpi = MemberMonitor().dpi;
+    return dpi == primaryDpi || primaryDpi <= 0 ? 1.0 : static_cast<double>(dpi) / primaryDpi;
+}
+
 bool MemberInView() {
     const Area cell = MemberCell();
     if (AllMonitors == 0) return cell.left >= 0 && cell.left <= ui::ScreenWidth() - IconSize;

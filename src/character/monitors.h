@@ -87,6 +87,9 @@ Area PlacementArea();
 // PlacementArea for the form engine's centring: false (the primary screen) with
 // AllMonitors off.
 bool MemberPlacementArea(double& left, double& top, double& right, double& bottom);
+// The balloon's scale on the member's monitor against the primary one (1 when both
+// have one scale, and always with AllMonitors off).
+double BalloonScale();
 // The member stands wholly on a monitor it walks on (classic: wholly on the screen).
 bool MemberInView();
 // The room a row leaves below its top for the balloon (1200 twips with the 32-pixel

@@ -35,7 +35,8 @@ bool LetEventsRun(int times, bool character) {
 // desktop under it), draws the outline over it and makes it the window's picture.
 void PaintBalloonPicture(TovuriF& f) {
     f.Picture1.Clear();
-    f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), 400, 300);
+    f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), std::max(400, ui::ToPixels(f.Width())),
+                              std::max(300, ui::ToPixels(f.Height())));
     DrawBalloonShape(f.Picture1, 1);
     f.Image5.SetPicture(f.Picture1.Image());
 }
@@ -77,23 +78,33 @@ void PlayMemberSound() {
 void SizeBalloon(const std::wstring& text) {
     TovuriF& f = BalloonWindow();
     ui::Label& msg = f.TOVURIF_MSG;
-    const double height = TovuriF::kHeight;
+    // On a monitor of another scale than the primary one the balloon and its text take
+    // that scale (the same outline, the same lines, larger or smaller).
+    const double s = BalloonScale();
+    static double fontScale = 1;
+    if (s != fontScale) {
+        msg.SetFont(ui::FontSpec{L"ＭＳ ゴシック", 9.75 * s, false, SHIFTJIS_CHARSET});
+        fontScale = s;
+    }
+    const double height = TovuriF::kHeight * s;
+    const double margin = kMargin * s, minWidth = kMinWidth * s, maxWidth = kMaxWidth * s;
     f.Picture1.SetScaleMode(ui::ScaleMode::Twips);
+    if (s != 1 || f.Height() != height) f.Move(f.Left(), f.Top(), f.Width(), height);
     double width;
     if (FukidashiType >= 1 && FukidashiType <= 3) {
-        width = FukidashiWidht;
+        width = FukidashiWidht * s;
         f.SetWidth(width);
         // The caption set later sizes the label to its text; its left edge stays at 100.
-        msg.SetWidth(width - kMargin);
+        msg.SetWidth(width - margin);
         msg.SetTop(height / 2 - msg.height() / 4);
         msg.SetLeft(width / 2 - msg.width() / 2);
     } else {
         msg.SetCaption(L"");
         msg.SetCaption(TrimSpaces(text));
         const double w = msg.width();
-        width = std::clamp(w + kMargin, kMinWidth, kMaxWidth);
+        width = std::clamp(w + margin, minWidth, maxWidth);
         // Too wide for the largest balloon: starts at the margin and is cut off at the right.
-        if (w >= kMaxWidth) msg.SetWidth(kMaxWidth - kMargin);
+        if (w >= maxWidth) msg.SetWidth(maxWidth - margin);
         f.SetWidth(width);
         f.Image5.Move(0, 0, width, height);
         msg.SetLeft(width / 2 - msg.width() / 2);

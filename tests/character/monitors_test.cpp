@@ -265,6 +265,31 @@ TEST_F(Monitors, BalloonAndDialogsOpenInsideTheMembersMonitor) {
     ui::SetPlacementArea(nullptr);
 }
 
+TEST_F(Monitors, OnAMonitorOfTwiceTheScaleTheBalloonAndItsTextAreTwiceAsLarge) {
+    AllMonitors = kTrue;
+    Layout({Mon(0, 0, 800, 600, 96, true), Mon(800, 0, 1600, 600, 192)});
+    c_->Move(3000, 3000, 480, 480);
+    ShowBalloon(L"ここですよ");
+    const TovuriF& f = BalloonWindow();
+    const double w1 = f.Width(), h1 = f.Height(), text1 = f.TOVURIF_MSG.height();
+    EXPECT_EQ(h1, TovuriF::kHeight);
+    CloseBalloonIfUp();
+    c_->Move(15000, 3000);
+    FitMemberScale();
+    ShowBalloon(L"ここですよ");
+    EXPECT_NEAR(f.Height(), 2 * h1, 30);
+    EXPECT_NEAR(f.Width(), 2 * w1, 60);
+    EXPECT_NEAR(f.TOVURIF_MSG.height(), 2 * text1, 60) << "the text is twice as large";
+    EXPECT_GE(f.Left(), 12000);
+    CloseBalloonIfUp();
+    // Back on the first monitor, the classic size again.
+    c_->Move(3000, 3000);
+    FitMemberScale();
+    ShowBalloon(L"ここですよ");
+    EXPECT_EQ(f.Width(), w1);
+    EXPECT_EQ(f.Height(), h1);
+}
+
 TEST_F(Monitors, ADisplayChangeBringsAnOffScreenMemberBackOntoARow) {
     AllMonitors = kTrue;
     Layout({Mon(0, 0, 800, 600, 96, true), Mon(800, 0, 1440, 1024)});
