@@ -2,6 +2,7 @@
 
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
+#include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/members.h"
 #include "character/walk.h"
@@ -71,18 +72,21 @@ void CharacterKeyDown(int vk) {
     } else {
         const int direction = MovementDirection(vk);
         if (direction < 0) return;
-        const double right = ui::ScreenWidth() - IconSize, bottom = ui::ScreenHeight() - 1020;
+        // The screen; with every monitor patrolled, the monitor the member stands on.
+        Area area{0, 0, ui::ScreenWidth(), ui::ScreenHeight()};
+        if (AllMonitors != 0) area = MemberMonitor().area;
+        const double right = area.right - IconSize, bottom = area.bottom - 1020;
         bool clamped = false;
         switch (direction) {
         case 0:
-            if (left == 0) return;
+            if (left == area.left) return;
             left -= IconSize;
-            if (left < 0) left = 0, clamped = true;
+            if (left < area.left) left = area.left, clamped = true;
             break;
         case 1:
-            if (top == 0) return;
+            if (top == area.top) return;
             top -= IconSize;
-            if (top < 0) top = 0, clamped = true;
+            if (top < area.top) top = area.top, clamped = true;
             break;
         case 2:
             if (left == right) return;

@@ -134,7 +134,7 @@ std::int16_t SnappedStep(std::int16_t step) {
     return static_cast<std::int16_t>(std::clamp<long>(pixels * tpp, -32768, 32767));
 }
 
-std::int16_t RandomRowTop() {
+double RandomRowTop() {
     if (AllMonitors != 0) {
         // Rows over the whole desktop: any row that fits on one of the monitors.
         const std::vector<double> tops =
@@ -143,7 +143,7 @@ std::int16_t RandomRowTop() {
             host::clock().Randomize();
             std::size_t i = static_cast<std::size_t>(static_cast<double>(tops.size()) * host::clock().Rnd());
             if (i >= tops.size()) i = tops.size() - 1;
-            return static_cast<std::int16_t>(std::clamp(tops[i], -32768.0, 32767.0));
+            return tops[i];
         }
     }
     return RandomRowTop(ui::ScreenHeight());

@@ -9,7 +9,8 @@ namespace kesomaru {
 void WalkTick();
 void StandTick();
 // The top (twips) of a random cell row that leaves at least 1200 twips below it.
-std::int16_t RandomRowTop();
+// With every monitor patrolled, a row on some monitor, anywhere on the desktop.
+double RandomRowTop();
 std::int16_t RandomRowTop(double screenHeight);
 // After a display change (a monitor added or removed, another resolution or scale): the
 // monitors are read again and a member left off screen comes back onto a row (standing
