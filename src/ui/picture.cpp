@@ -53,16 +53,22 @@ HBITMAP PictureData::bitmap() const {
 
 namespace {
 
+// 32 bits a pixel, rows from the top down.
+BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return bi;
+}
+
 // Whether a colour half carries alpha: 32 bits a pixel and any pixel not fully clear in
 // its alpha byte. A 32-bit bitmap with every alpha byte 0 draws through its mask.
 bool HasAlpha(HBITMAP color, const BITMAP& bm) {
     if (bm.bmBitsPixel != 32) return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDown32(bm.bmWidth, bm.bmHeight);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight);
     MemoryDC dc(CreateCompatibleDC(nullptr));
     if (px.empty() || !dc || !GetDIBits(dc.get(), color, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS))
@@ -167,12 +173,7 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
     width = bm.bmWidth;
     height = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDown32(width, height);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
     MemoryDC dc(CreateCompatibleDC(nullptr));
     if (!dc || !GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS)) return {};
@@ -181,12 +182,7 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
 
 // A 32-bit top-down DIB section holding the pixels.
 HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDown32(width, height);
     void* bits = nullptr;
     HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (b && bits) std::copy(px.begin(), px.end(), static_cast<std::uint32_t*>(bits));

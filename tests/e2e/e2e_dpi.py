@@ -1,25 +1,16 @@
 """The program at 120, 144 and 168 dpi: the screen scale follows the system's dots per inch,
-so the character stays one 32-pixel icon cell and the balloon and the splash keep their
-sizes in twips. Runs in a prefix of its own, so the other tests keep 96 dpi."""
-import glob
+so the balloon and the splash keep their sizes in twips, and the member's pixel art is drawn
+at the whole multiple nearest the scale, pixel for pixel. Runs in a prefix of its own, so
+the other tests keep 96 dpi."""
 import os
 import re
 import shutil
-import subprocess
 import time
 
-SOURCE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(os.environ["KESOMARU_BUILD"], "wineprefix")
-PREFIX = os.path.join(os.environ["KESOMARU_BUILD"], "wineprefix-dpi")
-WINESERVER = os.environ.get("WINESERVER", "wineserver")
+from private_prefix import private_prefix
 
-# A copy of the test prefix: files linked (Wine replaces what it changes), registry copied.
-subprocess.run([WINESERVER, "-k"], env={**os.environ, "WINEPREFIX": PREFIX}, capture_output=True)
-shutil.rmtree(PREFIX, ignore_errors=True)
-subprocess.run(["cp", "-al", SOURCE_PREFIX, PREFIX], check=True)
-for reg in glob.glob(os.path.join(PREFIX, "*.reg")):
-    os.unlink(reg)
-    shutil.copy2(os.path.join(SOURCE_PREFIX, os.path.basename(reg)), reg)
-os.environ["WINEPREFIX"] = PREFIX
+PREFIX = private_prefix("wineprefix-dpi")
+WINESERVER = os.environ.get("WINESERVER", "wineserver")
 
 from harness import *  # noqa: E402  (after the prefix is chosen)
 

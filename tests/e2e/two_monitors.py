@@ -18,25 +18,16 @@ Win32 coordinates start at the primary monitor's, so with a monitor left of or a
 primary one they differ by the primary's place.
 """
 import atexit
-import glob
 import os
 import shutil
 import subprocess
+
+from private_prefix import end_private_wineservers, private_prefix  # noqa: F401  (used by the tests)
 
 _TOP = os.environ.get("KESOMARU_TOP") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 _SCRIPT = os.path.join(_TOP, "scripts", "two_monitors.sh")
 
 DEFAULT_MONITORS = ("800x600+0+0", "640x480+800+0")
-_prefixes = []  # the private prefixes: their wineservers end before the display goes
-
-
-def _end_wineservers():
-    wineserver = os.environ.get("WINESERVER", "wineserver")
-    while _prefixes:
-        prefix = _prefixes.pop()
-        subprocess.run([wineserver, "-k"], env={**os.environ, "WINEPREFIX": prefix}, capture_output=True)
-
-
 def start_two_monitor_display(monitors=DEFAULT_MONITORS, first=77):
     """Starts the X server with the monitors given as "WxH+X+Y" (the first is primary) on
     the first free display number from `first`. Returns (display name, stop function)."""
@@ -55,7 +46,7 @@ def start_two_monitor_display(monitors=DEFAULT_MONITORS, first=77):
         if stopped:
             return
         stopped.append(True)
-        _end_wineservers()
+        end_private_wineservers()
         try:
             os.kill(pid, 15)
         except ProcessLookupError:
@@ -81,23 +72,3 @@ def set_work_areas(display, areas):
                    env=env, check=True)
     subprocess.run(["xprop", "-root", "-f", "_GTK_WORKAREAS_D0", "32c", "-set", "_GTK_WORKAREAS_D0", values],
                    env=env, check=True)
-
-
-def private_prefix(name):
-    """A copy of the test prefix under the build folder (files linked: Wine replaces what it
-    changes; registry files copied), made the prefix of this process's Wine. Its wineserver
-    is ended when the test ends."""
-    build = os.environ["KESOMARU_BUILD"]
-    source = os.environ.get("WINEPREFIX") or os.path.join(build, "wineprefix")
-    prefix = os.path.join(build, name)
-    wineserver = os.environ.get("WINESERVER", "wineserver")
-    subprocess.run([wineserver, "-k"], env={**os.environ, "WINEPREFIX": prefix}, capture_output=True)
-    shutil.rmtree(prefix, ignore_errors=True)
-    subprocess.run(["cp", "-al", source, prefix], check=True)
-    for reg in glob.glob(os.path.join(prefix, "*.reg")):
-        os.unlink(reg)
-        shutil.copy2(os.path.join(source, os.path.basename(reg)), reg)
-    os.environ["WINEPREFIX"] = prefix
-    _prefixes.append(prefix)
-    atexit.register(_end_wineservers)
-    return prefix
