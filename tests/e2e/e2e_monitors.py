@@ -1,6 +1,7 @@
 """Two monitors side by side (800x600 and the lower 640x480 right of it) with "全モニターを巡回"
 on: the cat walks from the first monitor onto the second, drawn there over the desktop as
-on the first, and never walks in the strip below the lower monitor that no monitor shows."""
+on the first, and never walks in the strip below the lower monitor that no monitor shows.
+Its balloon and a dialog open on the monitor it is on."""
 import os
 import re
 import time
@@ -45,6 +46,39 @@ try:
     check(not strip, f"it never walks below the lower monitor ({strip})")
     rows = {y for _, y in places}
     check(all(y + 32 <= 600 for y in rows), f"every row lies on a monitor ({sorted(rows)})")
+
+    # On the second monitor the balloon opens there, and so does a dialog.
+    placed = None
+    end = time.time() + 60
+    while char and time.time() < end:
+        x, y, _, _ = geometry(char)
+        if 820 <= x <= 1200:
+            placed = (x, y)
+            run("xdotool", "windowactivate", "--sync", str(char))
+            press(char, "Return")
+            break
+        time.sleep(0.1)
+    check(placed is not None, "the cat is on the second monitor again")
+    balloon = wait_window("^ふきだし$", 10) if placed else None
+    check(balloon is not None, "Enter opens the balloon on the second monitor")
+    if balloon:
+        time.sleep(0.5)
+        bx, by, bw, bh = geometry(balloon)
+        check(800 <= bx and bx + bw <= 1440 and by + bh <= 480,
+              f"the balloon lies on the second monitor ({bx},{by} {bw}x{bh})")
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_monitors_balloon.png"))
+    if placed and choose_from_tray_menu(305):
+        dialog = wait_window("^ケソマルのプロパティ$", 10)
+        check(dialog is not None, "the properties dialog opens")
+        if dialog:
+            time.sleep(0.5)
+            dx, dy, dw, dh = geometry(dialog)
+            check(800 <= dx and dx + dw <= 1440 and dy + dh <= 480,
+                  f"the dialog opens on the member's monitor ({dx},{dy} {dw}x{dh})")
+            run("import", "-window", "root", os.path.join(BUILD, "e2e_monitors_dialog.png"))
+            press(dialog, "Escape")
+    else:
+        check(False, "the tray menu opens")
     stop(p)
 finally:
     stop_display()
