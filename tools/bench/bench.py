@@ -1,8 +1,9 @@
 """Measures the running program under Wine on a virtual display: CPU time of the program
 and of the Wine server in the steady part of a run, peak working set, and the time from
-start to the first frame on screen; beside it the same for a minimal walking loop. Then
-how fast the member answers the pointer: a press to the balloon drawn on the screen, and
-a click on the tray badge to the menu on the screen."""
+start to the first frame on screen (with one pointer movement over Wine's tray after it);
+beside it the same for a minimal walking loop. Then how fast the member answers the
+pointer: a press to the balloon drawn on the screen, and a click on the tray badge to the
+menu on the screen."""
 import ctypes
 import os
 import re
@@ -116,8 +117,24 @@ def first_frames(label, args, window):
           + (f", {missed} not seen within 20 s" if missed else ""), flush=True)
 
 
+def touch():
+    """One pointer movement over a window of Wine's own (its tray), and back: until the
+    first input it sees, Wine answers 0 for the time of the last input, where any desktop
+    in use has one; a program's idle watch would then fall back to asking every key."""
+    tray = visible("^Wine System Tray$")
+    if not tray:
+        return
+    x, y, w, h = geometry(tray[0])
+    where = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
+    vals = dict(line.split("=", 1) for line in where.split() if "=" in line)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], capture_output=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "mousemove", vals.get("X", "512"), vals.get("Y", "384")], capture_output=True)
+
+
 def measure(label, args, window):
     proc, t0, first = start_and_wait(args, window)
+    touch()
     while time.monotonic() - t0 < WARM:
         time.sleep(0.05)
     server = wineserver_pid()
