@@ -411,6 +411,7 @@ def soak(minutes):
         print("FAIL: the program's window never came up", flush=True)
         proc.kill()
         return 1
+    touch()
     print(f"soak: member {fastest} (speed 10, pace 1) for {minutes} min, a line every 10 s, "
           f"an alarm a minute; sampled once a minute", flush=True)
     columns = ("working_set_kb", "gdi", "user", "handles")
