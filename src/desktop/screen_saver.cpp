@@ -21,6 +21,7 @@ const wchar_t kDesktopKey[] = L"Control Panel\\desktop";
 // What the previous tick saw.
 struct IdleSnapshot {
     std::int32_t x = 0, y = 0;
+    DWORD lastInput = 0;  // the system's last-input tick; 0 when it had none
     std::int32_t keyState = 0;
     std::int16_t keyCode = 0;
     bool operator==(const IdleSnapshot&) const = default;
@@ -107,7 +108,11 @@ void SaverIdleWatch() {
     const POINT p = host::system().CursorPos();
     seen.x = p.x;
     seen.y = p.y;
-    KeyScan(seen);
+    // The system's own last-input tick tells of any key or button. Asking all 256 keys
+    // instead, with window events run between, cost a share of a core every second: the
+    // keys are scanned only when the system has no answer.
+    seen.lastInput = host::system().LastInputTick();
+    if (seen.lastInput == 0) KeyScan(seen);
     if (seen == g_snapshot) {
         const std::int64_t second = ClockSecond();
         if (IdleSince == 0) IdleSince = static_cast<std::int32_t>(second);

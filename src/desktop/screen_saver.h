@@ -1,6 +1,7 @@
 // The screen-saver proxy: starts the saver named in System.ini now or opens its
 // settings, and, on every clock tick while ScreenSaver is on, watches the pointer and
-// the keys and starts the saver after Windows' idle time without change.
+// the system's last input (the keys themselves where the system cannot tell) and starts
+// the saver after Windows' idle time without change.
 #pragma once
 
 namespace kesomaru {

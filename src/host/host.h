@@ -76,6 +76,9 @@ public:
     virtual bool KeyDown(int virtualKey) = 0;
     // The system's whole answer for a key (GetAsyncKeyState), all 16 bits.
     virtual std::int16_t AsyncKeyState(int virtualKey) = 0;
+    // The system's tick count at the last key, button or pointer input (GetLastInputInfo);
+    // 0 when the system has no answer.
+    virtual DWORD LastInputTick() = 0;
 };
 
 // The help file: its contents page, or the topic of a context number. The program's

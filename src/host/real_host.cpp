@@ -104,6 +104,12 @@ std::int16_t RealSystemValues::AsyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(GetAsyncKeyState(virtualKey));
 }
 
+DWORD RealSystemValues::LastInputTick() {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof info;
+    return GetLastInputInfo(&info) ? info.dwTime : 0;
+}
+
 // The system report.
 
 bool RealSystemReport::Version(OsVersion& v) {

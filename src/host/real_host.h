@@ -45,6 +45,7 @@ public:
     bool KeyDown(int virtualKey) override;
     // The screen saver.
     std::int16_t AsyncKeyState(int virtualKey) override;
+    DWORD LastInputTick() override;
 };
 
 // The system report.

@@ -103,7 +103,10 @@ bool TestHost::StartFile(const std::wstring& file, const std::wstring& arguments
     return startSucceeds;
 }
 
+DWORD TestHost::LastInputTick() { return lastInputTick; }
+
 std::int16_t TestHost::AsyncKeyState(int virtualKey) {
+    ++keyStateQueries;
     auto it = keyStates.find(virtualKey);
     if (it != keyStates.end()) return it->second;
     return KeyDown(virtualKey) ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};

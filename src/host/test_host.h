@@ -79,8 +79,12 @@ public:
     std::vector<FileStart> fileStarts;
     // A key's whole answer; absent keys answer 0x8000 when `keys` holds them down, else 0.
     std::map<int, std::int16_t> keyStates;
+    int keyStateQueries = 0;
+    // The system's last-input tick; 0 is no answer.
+    DWORD lastInputTick = 0;
     bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
     std::int16_t AsyncKeyState(int virtualKey) override;
+    DWORD LastInputTick() override;
 
     // The desktop's own settings and the wallpaper calls.
     TestDesktopSettings desktop;

@@ -164,44 +164,74 @@ TEST_F(ScreenSaverProxy, StartsTheSaverFileItselfOnRequest) {
     }
 }
 
+// The two ways the watch learns of keys: the system's last-input tick, or (where the
+// system has no answer, 0) a scan of every key.
+constexpr DWORD kLastInput = 123456;
+struct InputWatch {
+    const char* name;
+    DWORD lastInputTick;
+};
+const InputWatch kWatches[] = {{"last-input tick", kLastInput}, {"key scan", 0}};
+
 TEST_F(ScreenSaverProxy, ASixtySecondStillStretchStartsTheSaverOnceAndAgainAfterAnother) {
     // Also across midnight: the idle clock is a monotonic count.
     const int startHours[][3] = {{12, 0, 0}, {23, 59, 30}};
-    for (const auto& t : startHours) {
-        SCOPED_TRACE(testing::Message() << t[0] << ":" << t[1] << ":" << t[2]);
-        ResetIdleWatch();
-        LastSaverCheck = 0;
-        host_.fileStarts.clear();
-        host_.SetNow(2026, 12, 16, t[0], t[1], t[2]);
-        // Tick 0 sees the pointer for the first time, tick 1 begins the stretch; 60
-        // seconds later the saver starts, and the next stretch begins on the tick after.
-        EXPECT_EQ(Ticks(130), (std::vector<int>{61, 122}));
-        for (const auto& s : host_.fileStarts) {
-            EXPECT_EQ(s.file, kSaver);
-            EXPECT_EQ(s.arguments, L"/s");
-            EXPECT_EQ(s.show, SW_SHOWNORMAL);
+    for (const InputWatch& w : kWatches) {
+        for (const auto& t : startHours) {
+            SCOPED_TRACE(testing::Message() << w.name << " " << t[0] << ":" << t[1] << ":" << t[2]);
+            ResetIdleWatch();
+            LastSaverCheck = 0;
+            host_.fileStarts.clear();
+            host_.lastInputTick = w.lastInputTick;
+            host_.keyStateQueries = 0;
+            host_.SetNow(2026, 12, 16, t[0], t[1], t[2]);
+            // Tick 0 sees the pointer for the first time, tick 1 begins the stretch; 60
+            // seconds later the saver starts, and the next stretch begins on the tick after.
+            EXPECT_EQ(Ticks(130), (std::vector<int>{61, 122}));
+            for (const auto& s : host_.fileStarts) {
+                EXPECT_EQ(s.file, kSaver);
+                EXPECT_EQ(s.arguments, L"/s");
+                EXPECT_EQ(s.show, SW_SHOWNORMAL);
+            }
+            EXPECT_TRUE(host_.starts.empty());
+            // With the system's answer no key is asked: the scan is what cost the time.
+            if (w.lastInputTick != 0)
+                EXPECT_EQ(host_.keyStateQueries, 0);
+            else
+                EXPECT_EQ(host_.keyStateQueries, 130 * 256);
         }
-        EXPECT_TRUE(host_.starts.empty());
     }
 }
 
 TEST_F(ScreenSaverProxy, AnyChangeOfPointerOrKeysBeginsTheStretchAgain) {
     struct Case {
         const char* what;
+        DWORD lastInputTick;
         bool keysHeld;  // Shift and Q held from the start
         std::function<void(TestHost&)> atTick30;
         int firstStart;
     };
     const Case cases[] = {
-        {"nothing", false, [](TestHost&) {}, 61},
-        {"pointer one pixel right", false, [](TestHost& h) { h.cursor.x += 1; }, 91},
-        {"pointer one pixel up", false, [](TestHost& h) { h.cursor.y -= 1; }, 91},
-        {"left button held", false, [](TestHost& h) { h.keys[VK_LBUTTON] = true; }, 91},
-        {"a key pressed since the last look", false, [](TestHost& h) { h.keyStates['A'] = 1; }, 91},
-        {"keys held all along", true, [](TestHost&) {}, 61},
-        {"a higher key joins held ones", true, [](TestHost& h) { h.keys[VK_F12] = true; }, 91},
+        {"nothing", kLastInput, false, [](TestHost&) {}, 61},
+        {"pointer one pixel right", kLastInput, false, [](TestHost& h) { h.cursor.x += 1; }, 91},
+        {"pointer one pixel up", kLastInput, false, [](TestHost& h) { h.cursor.y -= 1; }, 91},
+        {"a key or button since the last look", kLastInput, false, [](TestHost& h) { h.lastInputTick += 17; }, 91},
+        // The tick count wraps after 49.7 days: any other value is new input.
+        {"the last-input tick wrapped", 0xFFFFFFF0u, false, [](TestHost& h) { h.lastInputTick += 0x20; }, 91},
+        // Where the system answers, held keys with no new input are no activity.
+        {"keys held, no new input", kLastInput, true, [](TestHost& h) { h.keys[VK_F12] = true; }, 61},
+        // Without the system's answer, the keys themselves.
+        {"scan: nothing", 0, false, [](TestHost&) {}, 61},
+        {"scan: pointer one pixel right", 0, false, [](TestHost& h) { h.cursor.x += 1; }, 91},
+        {"scan: left button held", 0, false, [](TestHost& h) { h.keys[VK_LBUTTON] = true; }, 91},
+        {"scan: a key pressed since the last look", 0, false, [](TestHost& h) { h.keyStates['A'] = 1; }, 91},
+        {"scan: keys held all along", 0, true, [](TestHost&) {}, 61},
+        {"scan: a higher key joins held ones", 0, true, [](TestHost& h) { h.keys[VK_F12] = true; }, 91},
         // Only the highest key answering is seen.
-        {"a lower key let go under a held one", true, [](TestHost& h) { h.keys[VK_SHIFT] = false; }, 61},
+        {"scan: a lower key let go under a held one", 0, true, [](TestHost& h) { h.keys[VK_SHIFT] = false; }, 61},
+        // The system's answer failing midway: the watch scans from then on, and the
+        // change of method counts as activity once.
+        {"the system stops answering", kLastInput, false, [](TestHost& h) { h.lastInputTick = 0; }, 91},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,6 +240,7 @@ TEST_F(ScreenSaverProxy, AnyChangeOfPointerOrKeysBeginsTheStretchAgain) {
         host_.cursor = POINT{300, 200};
         host_.keys.clear();
         host_.keyStates.clear();
+        host_.lastInputTick = c.lastInputTick;
         if (c.keysHeld) host_.keys[VK_SHIFT] = host_.keys['Q'] = true;
         const std::vector<int> started = Ticks(95, [&](int i) {
             if (i == 30) c.atTick30(host_);
@@ -235,27 +266,47 @@ TEST_F(ScreenSaverProxy, TheWatchNeverStartsWhatWindowsHasOffOrWhatIsNoSaver) {
 }
 
 TEST_F(ScreenSaverProxy, WhileTheBalloonIsUpTheStretchNeitherGrowsNorEnds) {
-    // The stretch begins at tick 1 and is due at tick 61, while the balloon talks (ticks 20
-    // to 99); the pointer moving meanwhile is not seen. When the balloon has gone, the
-    // stretch that began at tick 1 is over due: the saver starts on the first tick.
-    const std::vector<int> started = Ticks(130, [&](int i) {
-        TalkMode = (i >= 20 && i < 100) ? 1 : 0;
-        if (i == 40) host_.cursor.x += 5;
-        if (i == 60) host_.cursor.x -= 5;
-    });
-    ASSERT_FALSE(started.empty());
-    EXPECT_EQ(started[0], 100);
+    for (const InputWatch& w : kWatches) {
+        SCOPED_TRACE(w.name);
+        host_.lastInputTick = w.lastInputTick;
+        // The stretch begins at tick 1 and is due at tick 61, while the balloon talks
+        // (ticks 20 to 99); the pointer moving and coming back meanwhile is not seen. When
+        // the balloon has gone, the stretch that began at tick 1 is over due: the saver
+        // starts on the first tick.
+        ResetIdleWatch();
+        host_.fileStarts.clear();
+        host_.keyStateQueries = 0;
+        const std::vector<int> started = Ticks(130, [&](int i) {
+            TalkMode = (i >= 20 && i < 100) ? 1 : 0;
+            if (i == 40) host_.cursor.x += 5;
+            if (i == 60) host_.cursor.x -= 5;
+        });
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(started[0], 100);
+        // Not even a look while it talks.
+        EXPECT_EQ(host_.keyStateQueries, w.lastInputTick != 0 ? 0 : (130 - 80) * 256);
 
-    // The snapshot is not taken while the balloon is up: a pointer that moved during it
-    // counts as a change on the first tick after.
-    ResetIdleWatch();
-    host_.fileStarts.clear();
-    const std::vector<int> moved = Ticks(200, [&](int i) {
-        TalkMode = (i >= 20 && i < 100) ? 1 : 0;
-        if (i == 40) host_.cursor.x += 5;
-    });
-    ASSERT_FALSE(moved.empty());
-    EXPECT_EQ(moved[0], 161);  // the change is seen at tick 100, the stretch begins at 101
+        // The snapshot is not taken while the balloon is up: a pointer that moved or a key
+        // pressed during it counts as a change on the first tick after.
+        for (const bool key : {false, true}) {
+            SCOPED_TRACE(key ? "key" : "pointer");
+            ResetIdleWatch();
+            host_.fileStarts.clear();
+            host_.keyStates.clear();
+            const std::vector<int> moved = Ticks(200, [&](int i) {
+                TalkMode = (i >= 20 && i < 100) ? 1 : 0;
+                if (i == 40 && !key) host_.cursor.x += 5;
+                if (i == 40 && key) {
+                    if (w.lastInputTick != 0)
+                        host_.lastInputTick += 40;
+                    else
+                        host_.keyStates['A'] = 1;
+                }
+            });
+            ASSERT_FALSE(moved.empty());
+            EXPECT_EQ(moved[0], 161);  // the change is seen at tick 100, the stretch begins at 101
+        }
+    }
 }
 
 TEST_F(ScreenSaverProxy, WindowsSettingsAreReadAgainOnceAMinute) {

@@ -1,8 +1,9 @@
 """Measures the running program under Wine on a virtual display: CPU time of the program
 and of the Wine server in the steady part of a run, peak working set, and the time from
-start to the first frame on screen; beside it the same for a minimal walking loop. Then
-how fast the member answers the pointer: a press to the balloon drawn on the screen, and
-a click on the tray badge to the menu on the screen."""
+start to the first frame on screen (with one pointer movement over Wine's tray after it);
+beside it the same for a minimal walking loop. Then how fast the member answers the
+pointer: a press to the balloon drawn on the screen, and a click on the tray badge to the
+menu on the screen."""
 import ctypes
 import os
 import re
@@ -116,8 +117,24 @@ def first_frames(label, args, window):
           + (f", {missed} not seen within 20 s" if missed else ""), flush=True)
 
 
+def touch():
+    """One pointer movement over a window of Wine's own (its tray), and back: until the
+    first input it sees, Wine answers 0 for the time of the last input, where any desktop
+    in use has one; a program's idle watch would then fall back to asking every key."""
+    tray = visible("^Wine System Tray$")
+    if not tray:
+        return
+    x, y, w, h = geometry(tray[0])
+    where = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
+    vals = dict(line.split("=", 1) for line in where.split() if "=" in line)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], capture_output=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "mousemove", vals.get("X", "512"), vals.get("Y", "384")], capture_output=True)
+
+
 def measure(label, args, window):
     proc, t0, first = start_and_wait(args, window)
+    touch()
     while time.monotonic() - t0 < WARM:
         time.sleep(0.05)
     server = wineserver_pid()
@@ -262,6 +279,201 @@ def answers():
     print(f"{'click on the tray badge to the menu':38s} {text(menu)}   peak working set {peak:5.1f} MB", flush=True)
 
 
+class WindowWatch:
+    """Every window the X server maps, as it happens (a thread reads the root window's
+    events, so nothing shown between two looks is missed): how often the balloon came up,
+    and how often the alarm's growing member picture did (an untitled window that grows
+    past four icons' width, then goes)."""
+
+    def __init__(self):
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                         ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_void_p)]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        self.x = x
+        # A window gone before its name is read is no reason to end the bench.
+        self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        x.XSetErrorHandler(ctypes.cast(self._handler, ctypes.c_void_p))
+        self.display = x.XOpenDisplay(None)
+        root = x.XDefaultRootWindow(self.display)
+        self.net_wm_name = x.XInternAtom(self.display, b"_NET_WM_NAME", 0)
+        x.XSelectInput(self.display, root, 1 << 19)  # SubstructureNotifyMask
+        self.balloons = self.alarms = 0
+        self.widest = {}  # untitled windows mapped: window -> widest seen
+        self.names = {}
+        import threading
+        threading.Thread(target=self._run, daemon=True).start()
+
+    def _name(self, window):
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if self.x.XGetWindowProperty(self.display, window, self.net_wm_name, 0, 256, 0, 0, ctypes.byref(kind),
+                                     ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                                     ctypes.byref(data)) != 0 or not data.value:
+            return ""
+        name = ctypes.string_at(data.value, items.value).decode("utf-8", "replace")
+        self.x.XFree(data)
+        return name
+
+    def _run(self):
+        event = (ctypes.c_long * 24)()
+        longs = ctypes.cast(event, ctypes.POINTER(ctypes.c_long))
+        ints = ctypes.cast(event, ctypes.POINTER(ctypes.c_int))
+        while True:
+            if not self.x.XPending(self.display):
+                time.sleep(0.01)
+                continue
+            self.x.XNextEvent(self.display, event)
+            kind, window = ints[0], longs[5]
+            if kind == 19:  # MapNotify
+                name = self.names.get(window)
+                if name is None:
+                    name = self.names[window] = self._name(window)
+                if name == "ふきだし":
+                    self.balloons += 1
+                elif name == "":
+                    self.widest.setdefault(window, 0)
+            elif kind == 22 and window in self.widest:  # ConfigureNotify
+                self.widest[window] = max(self.widest[window], ints[14])
+            elif kind == 17:  # DestroyNotify (the picture is unmapped at each of its steps)
+                if self.widest.pop(window, 0) > 4 * 32:
+                    self.alarms += 1
+                self.names.pop(window, None)
+
+
+def least_squares_rise(xs, ys):
+    """The rise over the whole span of the straight line that fits the samples best."""
+    mx, my = statistics.fmean(xs), statistics.fmean(ys)
+    sxx = sum((x - mx) ** 2 for x in xs)
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx if sxx else 0.0
+    return slope * (xs[-1] - xs[0])
+
+
+def upward(xs, ys, tolerance):
+    """A series grows when its fitted line rises by more than the tolerance over the run
+    and the median of its last third lies above that of its first third: noise around a
+    level passes, and so does a single late spike."""
+    if len(ys) < 3:
+        return False, 0.0
+    rise = least_squares_rise(xs, ys)
+    third = max(1, len(ys) // 3)
+    return rise > tolerance and statistics.median(ys[-third:]) > statistics.median(ys[:third]), rise
+
+
+def procstat(exe_dir):
+    out = subprocess.run([WINE, os.path.join(exe_dir, "procstat.exe"), "TOVURI95.EXE"],
+                         capture_output=True, text=True).stdout
+    return dict(item.split("=", 1) for item in out.split() if "=" in item)
+
+
+def soak(minutes):
+    """The fastest member walks for the given minutes, talking every 10 seconds, with an
+    alarm every minute; once a minute the program's working set, GDI and USER objects and
+    handles are sampled. Fails on an upward trend after a two-minute warm-up, on a program
+    that died, and on a run in which nothing talked."""
+    import shutil
+    # A copy of the build, so a rebuild during a long run leaves the running program alone.
+    run_dir = os.path.join(BUILD, "soak-run")
+    shutil.rmtree(run_dir, ignore_errors=True)
+    os.makedirs(run_dir)
+    for name in os.listdir(BUILD):
+        if name.upper().endswith((".EXE", ".ICO", ".HLP", ".SPI")):
+            shutil.copy(os.path.join(BUILD, name), run_dir)
+    # The member with the highest walk speed at its fastest pace.
+    fastest = max(range(1, 7), key=lambda n: int(reg_query("Profile", f"Profile{n}SpeedMove") or 0))
+    reg("", "CharaNo", str(fastest))
+    reg("Profile", f"Profile{fastest}SpeedMove", "10")
+    reg("Profile", f"Profile{fastest}SpeedSecnd", "1")
+    reg("Menu", "StopCheck", "0")
+    reg("Control", "ScreenSaver", "1")
+    reg("Control", "RandomMessage", "1")
+    reg("Control", "RandomMsgTime", "10")
+    reg("Alarm", "Alarm01TimerSetType", "3")
+    reg("Alarm", "Alarm01SoundCheck", "0")
+    fresh_session()
+    env = dict(os.environ, KESOMARU_SOAK_ALARM="1")
+    proc = subprocess.Popen([WINE, os.path.join(run_dir, "TOVURI95.EXE")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watch = WindowWatch()
+    if not wait_until(lambda: visible("ｹｿﾏﾙ 巡回中!"), 30):
+        print("FAIL: the program's window never came up", flush=True)
+        proc.kill()
+        return 1
+    touch()
+    print(f"soak: member {fastest} (speed 10, pace 1) for {minutes} min, a line every 10 s, "
+          f"an alarm a minute; sampled once a minute", flush=True)
+    columns = ("working_set_kb", "gdi", "user", "handles")
+    header = f"{'min':>4} {'working set KB':>15} {'GDI':>6} {'USER':>6} {'handles':>8} {'CPU %':>6} "              f"{'balloons':>9} {'alarms':>7}"
+    print(header, flush=True)
+    samples, sources = [], None
+    t0 = time.monotonic()
+    c_prev, t_prev = cpu_seconds(proc.pid), t0
+    for minute in range(0, minutes + 1):
+        while time.monotonic() < t0 + 60 * minute:
+            if proc.poll() is not None:
+                break
+            time.sleep(0.5)
+        if proc.poll() is not None:
+            print(f"FAIL: the program ended after {minute} min (exit {proc.returncode})", flush=True)
+            return 1
+        stat = procstat(run_dir)
+        if not stat:
+            print("FAIL: procstat found no TOVURI95.EXE", flush=True)
+            proc.kill()
+            return 1
+        now, cpu = time.monotonic(), cpu_seconds(proc.pid)
+        load = 100 * (cpu - c_prev) / (now - t_prev) if minute else 0.0
+        c_prev, t_prev = cpu, now
+        sources = {k: stat.get(k + "_from", "?") for k in ("working_set", "gdi", "user", "handles")}
+        row = [int(stat[c]) for c in columns]
+        samples.append((minute, row))
+        print(f"{minute:4d} {row[0]:15d} {row[1]:6d} {row[2]:6d} {row[3]:8d} {load:6.1f} "
+              f"{watch.balloons:9d} {watch.alarms:7d}", flush=True)
+    proc.kill()
+    proc.wait()
+    print("figures from: " + ", ".join(f"{k} {v}" for k, v in sources.items())
+          + " (system = the system's own answer; table = the live entries of the process's GDI handle table; "
+            "windows = the windows it owns; list = the system's process list)", flush=True)
+    failed = []
+    steady = [(m, row) for m, row in samples if m >= 2]  # the first two minutes warm up
+    tolerances = (400, 5, 5, 5)  # KB, objects, objects, handles over the whole run
+    xs = [m for m, _ in steady]
+    for i, name in enumerate(columns):
+        grows, rise = upward(xs, [row[i] for _, row in steady], tolerances[i])
+        print(f"  {name:15s} fitted rise {rise:+9.1f} over minutes {xs[0] if xs else '-'} to {xs[-1] if xs else '-'}"
+              f" (tolerance {tolerances[i]}): {'GROWS' if grows else 'flat'}", flush=True)
+        if grows:
+            failed.append(name + " grows")
+    if len(steady) < 3:
+        failed.append("too short to judge a trend (at least 4 minutes)")
+    if watch.balloons == 0:
+        failed.append("no balloon came up")
+    if minutes >= 2 and watch.alarms == 0:
+        failed.append("no alarm went off")
+    print(f"balloons shown {watch.balloons}, alarms {watch.alarms}", flush=True)
+    print("FAIL: " + "; ".join(failed) if failed else "PASS", flush=True)
+    return 1 if failed else 0
+
+
+def reg_query(section, name):
+    out = subprocess.run([WINE, "reg", "query", KEY + ("\\" + section if section else ""), "/v", name],
+                         capture_output=True, text=True).stdout
+    m = re.search(re.escape(name) + r"\s+REG_SZ\s*(\S*)", out)
+    return m.group(1) if m else None
+
+
 def main():
     # A complete set of settings, then no splash.
     subprocess.run([WINE, "reg", "delete", r"HKCU\Software\mizel", "/f"], capture_output=True)
@@ -272,6 +484,8 @@ def main():
     time.sleep(1)
     reg("Control", "OpeningTitle", "1")
     reg("Control", "RandomMessage", "0")
+    if sys.argv[1:2] == ["--soak"]:
+        return soak(int(sys.argv[2]))
     if sys.argv[1:] == ["answers"]:  # the pointer figures alone
         answers()
         return 0
@@ -279,14 +493,20 @@ def main():
     if sys.argv[1:] == ["starts"]:  # the cold-start figures alone
         cold_starts(runs)
         return 0
+    paces(runs)
+    if sys.argv[1:] == ["pace"]:  # the CPU figures alone
+        return 0
+    print("answering the pointer:")
+    answers()
+    cold_starts(runs)
+
+
+def paces(runs):
     print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
     for interval, member, what in runs:
         reg("", "CharaNo", member)
         measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
         measure(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
-    print("answering the pointer:")
-    answers()
-    cold_starts(runs)
 
 
 def cold_starts(runs):
