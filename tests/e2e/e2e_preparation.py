@@ -122,11 +122,17 @@ if tray and char:
                 time.sleep(0.2)
             check(not windows("^サウンドファイルを開く"), "Escape closes the file dialog")
         time.sleep(1)
-        click_in(dlg, GREETING_FIELD)
-        run("xdotool", "key", "Return")
-        end = time.time() + 5
-        while time.time() < end and windows("^パトロール準備$"):
-            time.sleep(0.2)
+        # On a loaded machine the click may not have given the field the keyboard yet when
+        # the key comes: then once more, from a fresh click.
+        for attempt in range(2):
+            click_in(dlg, GREETING_FIELD)
+            time.sleep(0.3)
+            run("xdotool", "key", "Return")
+            end = time.time() + 5
+            while time.time() < end and windows("^パトロール準備$"):
+                time.sleep(0.2)
+            if not windows("^パトロール準備$"):
+                break
         check(not windows("^パトロール準備$"), "Enter presses 準備完了(&C) and the dialog closes")
 
         # Opened again, it shows the control page; Escape closes it too.
