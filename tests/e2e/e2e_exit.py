@@ -23,15 +23,7 @@ if tray:
     tx, ty, _, _ = geometry(tray)
     # First a change the save must carry: stay in place. Entries are chosen with the pointer.
     def choose(row_y):
-        before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-        run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-        time.sleep(1)
-        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-        check(len(new) == 1, "the badge pops the menu up")
-        if new:
-            mx, my, _, _ = geometry(int(new.pop()))
-            run("xdotool", "mousemove", str(mx + 40), str(my + row_y), "click", "1")
-        time.sleep(1)
+        check(choose_from_tray_menu(row_y), "the badge pops the menu up")
     choose(109)  # その場に待機(&F)
     choose(280)  # パトロール終了(&X)...
     box = wait_window("^Kesomaru Message$", 10)

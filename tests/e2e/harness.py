@@ -166,20 +166,41 @@ def click_ok(box, buttons=1):
     run("xdotool", "mousemove", str(ok_x), str(y + h - 23), "click", "1")
 
 
-def choose_from_tray_menu(row_y):
-    """Pops the menu up with a left click on the badge in Wine's tray and picks the entry
-    at row_y pixels below the menu's top, with the pointer. False when no menu came."""
+def pop_tray_menu():
+    """Pops the menu up with a left click on the badge in Wine's tray: the menu's window, or
+    None when none came. The menu is the new window that is tall and narrow (a balloon or
+    the member's helper window coming up at the same moment is neither); a click that was
+    not taken is made once more."""
     tray = wait_window("^Wine System Tray$", 5)
     if tray is None:
-        return False
+        return None
     tx, ty, _, _ = geometry(tray)
-    before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-    run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-    time.sleep(1)
-    new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-    if len(new) != 1:
+    for _ in range(2):
+        before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
+        run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
+        time.sleep(1)
+        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
+        menus = []
+        for w in new:
+            try:
+                _, _, mw, mh = geometry(int(w))
+            except (KeyError, ValueError):
+                continue  # gone meanwhile
+            if mh >= 200 and mw < 400:
+                menus.append(int(w))
+        if len(menus) == 1:
+            return menus[0]
+        time.sleep(1)
+    return None
+
+
+def choose_from_tray_menu(row_y):
+    """Picks the tray menu's entry at row_y pixels below the menu's top, with the pointer.
+    False when no menu came."""
+    menu = pop_tray_menu()
+    if menu is None:
         return False
-    mx, my, _, _ = geometry(int(new.pop()))
+    mx, my, _, _ = geometry(menu)
     run("xdotool", "mousemove", str(mx + 40), str(my + row_y), "click", "1")
     time.sleep(1)
     return True
