@@ -276,7 +276,10 @@ def covered_by_others(exclude):
     for w in windows("."):
         if w in exclude or _desktop and w in windows("^e2e desktop$"):
             continue
-        x, y, ww, hh = geometry(w)
+        try:
+            x, y, ww, hh = geometry(w)
+        except (KeyError, ValueError):
+            continue  # gone between the search and the look
         if ww > 1 and hh > 1:
             rects.append((x, y, x + ww, y + hh))
     return rects
