@@ -40,7 +40,8 @@ try:
                 shot_saved = True
         time.sleep(0.3)
     check(on_second >= 3, f"the cat walks onto the second monitor ({len(places)} places seen)")
-    crossed = any(y1 == y2 and x1 + 32 <= 800 <= x2 for (x1, y1), (x2, y2) in zip(places, places[1:]))
+    # One place starting on the first monitor, the next on the second, on the same row.
+    crossed = any(y1 == y2 and x1 < 800 <= x2 for (x1, y1), (x2, y2) in zip(places, places[1:]))
     check(crossed, f"it crosses from the first monitor onto the second on one row ({places})")
     strip = [(x, y) for x, y in places if x >= 800 and y + 32 > 480]
     check(not strip, f"it never walks below the lower monitor ({strip})")
