@@ -102,14 +102,10 @@ tray = wait_window("^Wine System Tray$", 5)
 check(tray is not None, "the tray shows the badge")
 if tray:
     tx, ty, _, _ = geometry(tray)
-    before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-    run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-    time.sleep(1)
-    after = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-    menus = [int(w) for w in after - before]
-    check(len(menus) == 1, f"a click on the badge pops up the menu ({len(menus)} new windows)")
-    if menus:
-        mx, my, mw, mh = geometry(menus[0])
+    menu = pop_tray_menu()
+    check(menu is not None, "a click on the badge pops up the menu")
+    if menu:
+        mx, my, mw, mh = geometry(menu)
         check(mh > 250 and abs(mx - (tx + 13)) <= 2, f"the menu hangs from the pointer ({mx},{my} {mw}x{mh})")
         run("import", "-window", "root", os.path.join(BUILD, "e2e_menu.png"))
         # The first entry says the member's name.

@@ -20,15 +20,12 @@ def dialog():
     return wait_window("^パトロール準備$", 10)
 
 
-def open_from_tray(tx, ty, shot_name=None):
-    before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-    run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-    time.sleep(1)
-    new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-    check(len(new) == 1, "the badge pops the menu up")
-    if not new:
+def open_from_tray(shot_name=None):
+    menu = pop_tray_menu()
+    check(menu is not None, "the badge pops the menu up")
+    if menu is None:
         return None
-    mx, my, _, _ = geometry(int(new.pop()))
+    mx, my, _, _ = geometry(menu)
     if shot_name:
         run("import", "-window", "root", "-crop", "260x330+%d+%d" % (mx, my), os.path.join(BUILD, shot_name))
     run("xdotool", "mousemove", str(mx + 40), str(my + MENU_JUNBI_Y), "click", "1")
@@ -62,8 +59,7 @@ check(char is not None, "the character window appears")
 tray = wait_window("^Wine System Tray$", 5)
 check(tray is not None, "the badge is in the tray")
 if tray and char:
-    tx, ty, _, _ = geometry(tray)
-    dlg = open_from_tray(tx, ty, "e2e_prep_menu.png")
+    dlg = open_from_tray("e2e_prep_menu.png")
     check(dlg is not None, "パトロール準備 in the tray menu opens the dialog")
     if dlg:
         x, y, w, h = geometry(dlg)
@@ -136,7 +132,7 @@ if tray and char:
         check(not windows("^パトロール準備$"), "Enter presses 準備完了(&C) and the dialog closes")
 
         # Opened again, it shows the control page; Escape closes it too.
-        dlg = open_from_tray(tx, ty)
+        dlg = open_from_tray()
         check(dlg is not None, "the dialog opens again")
         if dlg:
             time.sleep(1)

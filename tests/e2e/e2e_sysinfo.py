@@ -60,29 +60,24 @@ def open_from_menu(tray):
     """The window from the tray menu with the pointer. A click that the menu does not take
     (now and then under Xvfb the menu is up but not yet following the pointer) is made
     again, once, from a fresh menu."""
-    tx, ty, _, _ = geometry(tray)
     popped = False
     for attempt in range(2):
         if windows(SYSINFO):
             break
-        before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
-        run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-        time.sleep(1)
-        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-        if len(new) != 1:
+        menu = pop_tray_menu()
+        if menu is None:
             run("xdotool", "key", "Escape")
             time.sleep(1)
             continue
         popped = True
-        menu = new.pop()
-        mx, my, _, _ = geometry(int(menu))
+        mx, my, _, _ = geometry(menu)
         run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_menu.png"))
         run("xdotool", "mousemove", str(mx + 40), str(my + MENU_ROW), "click", "1")
         win = wait_window(SYSINFO, 8)
         if win:
             check(True, "the badge pops the menu up")
             return win
-        if menu in run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split():
+        if str(menu) in run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split():
             run("xdotool", "key", "Escape")  # a menu still up goes before the next try
         time.sleep(1)
     check(popped, "the badge pops the menu up")

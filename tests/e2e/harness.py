@@ -169,8 +169,9 @@ def click_ok(box, buttons=1):
 def pop_tray_menu():
     """Pops the menu up with a left click on the badge in Wine's tray: the menu's window, or
     None when none came. The menu is the new window that is tall and narrow (a balloon or
-    the member's helper window coming up at the same moment is neither); a click that was
-    not taken is made once more."""
+    the member's helper window coming up at the same moment is neither). A loaded machine
+    may take seconds to show it, so the click is made once more only when nothing came in
+    that time: a second click while a late menu is coming would close it again."""
     tray = wait_window("^Wine System Tray$", 5)
     if tray is None:
         return None
@@ -178,19 +179,21 @@ def pop_tray_menu():
     for _ in range(2):
         before = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split())
         run("xdotool", "mousemove", str(tx + 13), str(ty + 31), "click", "1")
-        time.sleep(1)
-        new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
-        menus = []
-        for w in new:
-            try:
-                _, _, mw, mh = geometry(int(w))
-            except (KeyError, ValueError):
-                continue  # gone meanwhile
-            if mh >= 200 and mw < 400:
-                menus.append(int(w))
-        if len(menus) == 1:
-            return menus[0]
-        time.sleep(1)
+        deadline = time.time() + 6
+        while time.time() < deadline:
+            time.sleep(0.5)
+            new = set(run("xdotool", "search", "--onlyvisible", "--classname", ".").stdout.split()) - before
+            menus = []
+            for w in new:
+                try:
+                    _, _, mw, mh = geometry(int(w))
+                except (KeyError, ValueError):
+                    continue  # gone meanwhile
+                if mh >= 200 and mw < 400:
+                    menus.append(int(w))
+            if len(menus) == 1:
+                time.sleep(0.3)  # let it finish drawing before it is clicked
+                return menus[0]
     return None
 
 
