@@ -59,14 +59,22 @@ protected:
     std::vector<MenuCommand> recorded_;
 };
 
-// A menu that pops up waits for the user: the test looks and closes it from a timer.
+// A menu that pops up waits for the user: the test looks and closes it from a timer. On a
+// loaded machine the timer may come before the menu is tracking, so it looks again, up to
+// about three seconds; a menu that never came leaves the flag false.
 bool g_menuWasUp = false;
+int g_menuLooks = 0;
 void CALLBACK SeeAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     g_menuWasUp = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
-    EndMenu();
+    if (g_menuWasUp) EndMenu();
+    if (g_menuWasUp || ++g_menuLooks >= 20) KillTimer(nullptr, id);
+}
+void WatchForMenu() {
+    g_menuWasUp = false;
+    g_menuLooks = 0;
+    SetTimer(nullptr, 0, 150, &SeeAndCloseMenu);
 }
 
 TEST_F(Patrol, TheMenuHoldsEveryEntryInOrderWithTheSubmenu) {
@@ -223,8 +231,7 @@ TEST_F(Patrol, TheTrayLeftPressClosesTheBalloonAndPopsTheMenuUp) {
     TovuriC& c = Start();
     ShowBalloon(L"こんにちは");
     host_.cursor = POINT{300, 200};
-    g_menuWasUp = false;
-    SetTimer(nullptr, 0, 300, &SeeAndCloseMenu);
+    WatchForMenu();
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 0));
     EXPECT_TRUE(g_menuWasUp);
     EXPECT_EQ(TalkMode, 0);
@@ -336,8 +343,7 @@ TEST_F(Patrol, TheBalloonPopsTheMenuUpForMAltAndALeftPress) {
     };
     for (const Way& w : ways) {
         ShowBalloon(L"こんにちは");
-        g_menuWasUp = false;
-        SetTimer(nullptr, 0, 300, &SeeAndCloseMenu);
+        WatchForMenu();
         if (w.msg == WM_SYSKEYDOWN) {
             // Alt is held while the key goes down.
             BYTE keys[256];
