@@ -49,9 +49,7 @@ void FullScreenWatch() {
     if (ownsMember) {
         // Off to a row on a monitor no full-screen program owns.
         CloseBalloonIfUp();
-        const double top = RandomRowTop();
-        c.Move(RowStart(walkable, top, IconSize) - c.Width(), top);
-        FitMemberScale();
+        EnterRow(walkable, RandomRowTop());
     }
 }
 

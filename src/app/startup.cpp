@@ -217,10 +217,7 @@ void StartUp(TovuriC& c) {
         if (AllMonitors != 0) {
             // The row begins at the left edge of the first monitor it runs over, and the
             // member takes that monitor's size.
-            const std::vector<PatrolMonitor> walkable = WalkableMonitors(PatrolMonitors(), true);
-            c.SetLeft(RowStart(walkable, c.Top(), IconSize) - c.Width());
-            FitMemberScale();
-            c.SetLeft(RowStart(walkable, c.Top(), IconSize) - c.Width());
+            EnterRow(WalkablePatrolMonitors(), c.Top());
         }
         c.Image1.SetLeft(-c.Width());
     }

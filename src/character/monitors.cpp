@@ -150,7 +150,10 @@ int SpriteScale(int dpi) {
 
 namespace {
 std::vector<PatrolMonitor> g_monitors;
+std::vector<PatrolMonitor> g_walkable;  // every monitor no full-screen program has
 bool g_known = false;
+
+void KeepWalkable() { g_walkable = WalkableMonitors(g_monitors, true); }
 }  // namespace
 
 const std::vector<PatrolMonitor>& PatrolMonitors() {
@@ -170,10 +173,17 @@ void RefreshPatrolMonitors() {
     if (std::none_of(g_monitors.begin(), g_monitors.end(), [](const PatrolMonitor& m) { return m.primary; }))
         g_monitors.front().primary = true;
     g_known = true;
+    KeepWalkable();
+}
+
+const std::vector<PatrolMonitor>& WalkablePatrolMonitors() {
+    if (!g_known) RefreshPatrolMonitors();
+    return g_walkable;
 }
 
 void ForgetPatrolMonitors() {
     g_monitors.clear();
+    g_walkable.clear();
     g_known = false;
 }
 
@@ -181,6 +191,7 @@ void SetFullScreenMonitors(const std::vector<bool>& flags) {
     std::vector<PatrolMonitor>& all = g_monitors;
     if (!g_known) RefreshPatrolMonitors();
     for (std::size_t i = 0; i < all.size(); ++i) all[i].fullScreen = i < flags.size() && flags[i];
+    KeepWalkable();
 }
 
 Area MemberCell() {
@@ -223,7 +234,7 @@ double BalloonScale() {
 bool MemberInView() {
     const Area cell = MemberCell();
     if (AllMonitors == 0) return cell.left >= 0 && cell.left <= ui::ScreenWidth() - IconSize;
-    for (const PatrolMonitor& m : WalkableMonitors(PatrolMonitors(), true))
+    for (const PatrolMonitor& m : WalkablePatrolMonitors())
         if (cell.left >= m.area.left && cell.left + IconSize <= m.area.right && cell.top >= m.area.top &&
             cell.top < m.area.bottom)
             return true;

@@ -71,6 +71,9 @@ int SpriteScale(int dpi);
 // Read through the seam at the first use and again after a display change.
 const std::vector<PatrolMonitor>& PatrolMonitors();
 void RefreshPatrolMonitors();
+// The monitors a member patrolling every monitor may walk on now (none a full-screen
+// program has), kept up to date with the monitors and the full-screen flags.
+const std::vector<PatrolMonitor>& WalkablePatrolMonitors();
 // Reads them again at the next use.
 void ForgetPatrolMonitors();
 // The full-screen flags, one per monitor in PatrolMonitors' order.

@@ -38,15 +38,10 @@ void RestoreOwnArea(TovuriC& c) {
 // The row goes on over the next monitor, or a new row begins, and the member takes the
 // size of the monitor it walks onto.
 void WalkOnAcrossMonitors(TovuriC& c) {
-    const std::vector<PatrolMonitor> walkable = WalkableMonitors(PatrolMonitors(), true);
     const double from = c.Left();
-    RowPlace next = AcrossRow(walkable, from, c.Top(), IconSize);
+    RowPlace next = AcrossRow(WalkablePatrolMonitors(), from, c.Top(), IconSize);
     if (next.rowOver) {
-        const double top = RandomRowTop();
-        c.Move(RowStart(walkable, top, IconSize) - c.Width(), top);
-        FitMemberScale();
-        // In at the row's start at the size of the monitor there.
-        c.SetLeft(RowStart(walkable, top, IconSize) - c.Width());
+        EnterRow(WalkablePatrolMonitors(), RandomRowTop());
         if (AutoChaingChara != 0) RandomMember();
         return;
     }
@@ -54,7 +49,7 @@ void WalkOnAcrossMonitors(TovuriC& c) {
         // Over a gap: just before the next monitor's edge, at that monitor's size.
         c.SetLeft(next.left);
         FitMemberScale();
-        next = AcrossRow(walkable, from, c.Top(), IconSize);
+        next = AcrossRow(WalkablePatrolMonitors(), from, c.Top(), IconSize);
         if (!next.rowOver) c.SetLeft(next.left);
         return;
     }
@@ -62,6 +57,24 @@ void WalkOnAcrossMonitors(TovuriC& c) {
 }
 
 }  // namespace
+
+void EnterRow(std::vector<PatrolMonitor> walkable, double top) {
+    // (A copy: moving the window may let a display change read the monitors again.)
+    TovuriC& c = CharacterWindow();
+    const PatrolMonitor* first = nullptr;
+    for (const PatrolMonitor& m : walkable)
+        if (RowOn(m, top, IconSize) && (!first || m.area.left < first->area.left)) first = &m;
+    if (!first) {
+        c.Move(-c.Width(), top);
+        FitMemberScale();
+        return;
+    }
+    // Out of sight first, then the size of the monitor the row begins on (just left of
+    // it the member is still over another monitor, or none), then in just before its edge.
+    c.Move(first->area.left - c.Width(), top);
+    SetMemberScale(SpriteScale(first->dpi));
+    c.SetLeft(first->area.left - c.Width());
+}
 
 void FitMemberScale() {
     // The monitor under the cell's middle decides, so the size changes at the crossing.
@@ -100,9 +113,11 @@ void DisplayChanged() {
         // Its row went with the monitor or the old resolution: a new row from its start.
         CloseBalloonIfUp();
         const double top = RandomRowTop();
-        c.Move((all ? RowStart(walkable, top, IconSize) : 0) - c.Width(), top);
+        if (all) EnterRow(walkable, top);
+        else c.Move(-c.Width(), top);
+    } else if (all) {
+        FitMemberScale();
     }
-    if (all) FitMemberScale();
 }
 
 double SecondsSinceTickStamp(double now) {
@@ -138,7 +153,7 @@ double RandomRowTop() {
     if (AllMonitors != 0) {
         // Rows over the whole desktop: any row that fits on one of the monitors.
         const std::vector<double> tops =
-            RowTops(WalkableMonitors(PatrolMonitors(), true), IconSize, RowLimitBelow());
+            RowTops(WalkablePatrolMonitors(), IconSize, RowLimitBelow());
         if (!tops.empty()) {
             host::clock().Randomize();
             std::size_t i = static_cast<std::size_t>(static_cast<double>(tops.size()) * host::clock().Rnd());

@@ -2,7 +2,10 @@
 // walking), the stay-in-place tick, the random row and the frame flip.
 #pragma once
 
+#include "character/monitors.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace kesomaru {
 
@@ -18,6 +21,9 @@ std::int16_t RandomRowTop(double screenHeight);
 void DisplayChanged();
 // The member takes the scale of the monitor it stands on.
 void FitMemberScale();
+// A new row at top: the member comes in just left of where the row begins on the walkable
+// monitors, at the size of the monitor there.
+void EnterRow(std::vector<PatrolMonitor> walkable, double top);
 // Shows the other frame; flag is FramePhase(0) (walking, talking) or FramePhase(1).
 void FrameFlip(std::int16_t& flag);
 // The walk step after its one-time snap to whole pixels.

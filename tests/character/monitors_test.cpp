@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
+#include "support/true_colour.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/form.h"
@@ -140,14 +141,8 @@ TEST(MonitorGeometry, TheMemberIsDrawnAtTheNearestWholeMultiple) {
 // What a picture leaves on a canvas of one colour.
 std::vector<std::uint32_t> DrawnOver(const ui::Picture& p, std::uint32_t colour) {
     const int w = p->width(), h = p->height();
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     std::uint32_t* bits = nullptr;
-    ui::Bitmap canvas(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    ui::Bitmap canvas(TrueColour(w, h, &bits));
     ui::MemoryDC dc(CreateCompatibleDC(nullptr));
     HGDIOBJ old = SelectObject(dc.get(), canvas.get());
     for (int i = 0; i < w * h; ++i) bits[i] = colour;
@@ -373,7 +368,8 @@ TEST_F(Monitors, AFullScreenProgramHidesTheMemberUntilItEndsAndTheAlarmWaitsForI
 
 TEST_F(Monitors, WithEveryMonitorItLeavesTheFullScreenMonitorAndWalksOnTheOther) {
     AllMonitors = kTrue;
-    Layout({Mon(0, 0, 800, 600, 96, true), Mon(800, 0, 1440, 480)});
+    // The second monitor at twice the scale: the member comes in there at its size.
+    Layout({Mon(0, 0, 800, 600, 96, true), Mon(800, 0, 1440, 480, 192)});
     c_->Move(3000, 480);
     c_->Show();
     host_.displays.foreground.window = reinterpret_cast<HWND>(1);
@@ -381,10 +377,11 @@ TEST_F(Monitors, WithEveryMonitorItLeavesTheFullScreenMonitorAndWalksOnTheOther)
     host_.draws = {0.0};
     FullScreenWatch();
     EXPECT_EQ(FullScreenQuiet, 0);
-    EXPECT_EQ(c_->Left(), 12000 - 480) << "at the start of a row on the second monitor";
+    EXPECT_EQ(MemberScale(), 2);
+    EXPECT_EQ(c_->Left(), 12000 - 960) << "just before the start of a row on the second monitor";
     // Walking to the row's end there, the next row starts on the second monitor again.
     for (int i = 0; i < 20; ++i) WalkTick();
-    EXPECT_GE(c_->Left(), 12000 - 480);
+    EXPECT_GE(c_->Left(), 12000 - 960);
     // Both monitors taken: out of sight.
     host_.displays.foreground.rect = {0, 0, 1440, 600};
     FullScreenWatch();

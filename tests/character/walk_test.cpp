@@ -7,6 +7,7 @@
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
 #include "support/reset_state.h"
+#include "support/true_colour.h"
 #include "core/state.h"
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
@@ -66,21 +67,10 @@ TEST(DiskWatch, PairFollowsFreeSpaceAgainstTheThreshold) {
         EXPECT_EQ(LowSpacePairSlot(c.readable, c.free, c.threshold, 3), c.slot) << c.free << " " << c.threshold;
 }
 
-// A top-down 32-bit bitmap whose pixels the test can read and write.
-HBITMAP TrueColour(int size, std::uint32_t** bits) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
-}
-
 // A 40 x 40 true-colour canvas with a pattern, so every pixel a draw leaves or changes shows.
 struct Canvas {
     Canvas() {
-        bitmap.reset(TrueColour(40, &bits));
+        bitmap.reset(TrueColour(40, 40, &bits));
         dc.reset(CreateCompatibleDC(nullptr));
         SelectObject(dc.get(), bitmap.get());
         for (int i = 0; i < 40 * 40; ++i) bits[i] = static_cast<std::uint32_t>((i * 2654435761u) & 0xffffff);
@@ -97,7 +87,7 @@ struct Canvas {
 // An icon of 32 x 32 with an alpha channel: a half-transparent disc.
 HICON AlphaIcon() {
     std::uint32_t* px = nullptr;
-    HBITMAP color = TrueColour(32, &px);
+    HBITMAP color = TrueColour(32, 32, &px);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? 0x80402010u : 0;
