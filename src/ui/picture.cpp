@@ -51,9 +51,6 @@ HBITMAP PictureData::bitmap() const {
     return bitmap_.get();
 }
 
-namespace {
-
-// 32 bits a pixel, rows from the top down.
 BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -63,6 +60,8 @@ BITMAPINFO TopDown32(int width, int height) {
     bi.bmiHeader.biBitCount = 32;
     return bi;
 }
+
+namespace {
 
 // Whether a colour half carries alpha: 32 bits a pixel and any pixel not fully clear in
 // its alpha byte. A 32-bit bitmap with every alpha byte 0 draws through its mask.
