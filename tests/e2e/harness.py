@@ -16,6 +16,9 @@ CHARACTER = "ｹｿﾏﾙ 巡回中!"
 SCREEN_W, SCREEN_H = 1024, 768  # the virtual display scripts/lib.sh starts
 
 failures = []
+started = []  # every program this script started, to tell whether it is still running
+LOG = os.path.join(BUILD, os.path.splitext(os.path.basename(sys.argv[0]))[0] + ".wine.log")
+open(LOG, "w").close()
 
 
 
@@ -25,11 +28,16 @@ def check(ok, what):
         failures.append(what)
         names = [run("xdotool", "getwindowname", str(w)).stdout.strip() for w in windows(".")]
         print("     windows on screen:", names, flush=True)
+        states = ["running" if q.poll() is None else f"ended ({q.returncode})" for q in started]
+        print("     programs started:", states, "- what Wine printed is in", LOG, flush=True)
 
 
 def finish():
     if failures:
         print(f"{len(failures)} check(s) failed")
+        with open(LOG, errors="replace") as log:
+            tail = log.read().splitlines()[-40:]
+        print("what Wine printed (the last lines of " + LOG + "):", *("  " + line for line in tail), sep="\n")
         sys.exit(1)
     print("all checks passed")
 
@@ -108,7 +116,12 @@ def reg_get_all():
 
 
 def start(*args):
-    return subprocess.Popen([WINE, EXE, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = open(LOG, "a")
+    log.write(f"--- start {' '.join(args)} at {time.strftime('%H:%M:%S')}\n")
+    log.flush()
+    p = subprocess.Popen([WINE, EXE, *args], stdout=log, stderr=log)
+    started.append(p)
+    return p
 
 
 def stop(proc):
