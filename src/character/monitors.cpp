@@ -57,11 +57,16 @@ std::vector<double> RowTops(const std::vector<PatrolMonitor>& walkable, double c
 
 bool RowOn(const PatrolMonitor& m, double top, double cell) { return top >= m.area.top && top + cell <= m.area.bottom; }
 
-double RowStart(const std::vector<PatrolMonitor>& walkable, double top, double cell) {
-    double start = std::numeric_limits<double>::max();
+const PatrolMonitor* RowFirst(const std::vector<PatrolMonitor>& walkable, double top, double cell) {
+    const PatrolMonitor* first = nullptr;
     for (const PatrolMonitor& m : walkable)
-        if (RowOn(m, top, cell)) start = std::min(start, m.area.left);
-    return start == std::numeric_limits<double>::max() ? 0 : start;
+        if (RowOn(m, top, cell) && (!first || m.area.left < first->area.left)) first = &m;
+    return first;
+}
+
+double RowStart(const std::vector<PatrolMonitor>& walkable, double top, double cell) {
+    const PatrolMonitor* first = RowFirst(walkable, top, cell);
+    return first ? first->area.left : 0;
 }
 
 RowPlace AcrossRow(const std::vector<PatrolMonitor>& walkable, double left, double top, double cell) {

@@ -36,7 +36,9 @@ bool RowFits(const PatrolMonitor& m, double top, double below);
 std::vector<double> RowTops(const std::vector<PatrolMonitor>& walkable, double cell, double below);
 // A row at top runs over the monitor: the whole cell height lies on it.
 bool RowOn(const PatrolMonitor& m, double top, double cell);
-// The left edge of the first monitor (from the left) a row at top runs over.
+// The first monitor (from the left) a row at top runs over; null for none.
+const PatrolMonitor* RowFirst(const std::vector<PatrolMonitor>& walkable, double top, double cell);
+// Its left edge (0 for none).
 double RowStart(const std::vector<PatrolMonitor>& walkable, double top, double cell);
 
 // Where a walking member goes after a step took it to left: it stays while its cell

@@ -61,9 +61,7 @@ void WalkOnAcrossMonitors(TovuriC& c) {
 void EnterRow(std::vector<PatrolMonitor> walkable, double top) {
     // (A copy: moving the window may let a display change read the monitors again.)
     TovuriC& c = CharacterWindow();
-    const PatrolMonitor* first = nullptr;
-    for (const PatrolMonitor& m : walkable)
-        if (RowOn(m, top, IconSize) && (!first || m.area.left < first->area.left)) first = &m;
+    const PatrolMonitor* first = RowFirst(walkable, top, IconSize);
     if (!first) {
         c.Move(-c.Width(), top);
         FitMemberScale();
