@@ -168,10 +168,28 @@ TEST_F(MemberFile, WhatTheFormatCannotCarryIsRefused) {
 }
 
 TEST_F(MemberFile, EntriesAreReadUpTo255BytesOfWholeCharacters) {
-    ASSERT_TRUE(WriteProfileEntry(path_, L"Profile", L"Long", std::wstring(300, L'x')));
-    ASSERT_TRUE(WriteProfileEntry(path_, L"Profile", L"Wide", std::wstring(200, L'巡')));
+    std::string wide;
+    for (int i = 0; i < 150; ++i) wide += "\x8f\x84";  // "巡"
+    Put("[Profile]\r\nLong=" + std::string(300, 'x') + "\r\nWide=" + wide + "\r\n");
     EXPECT_EQ(ProfileString(0, path_, L"Profile", L"Long"), std::wstring(255, L'x'));
     EXPECT_EQ(ProfileString(0, path_, L"Profile", L"Wide"), std::wstring(127, L'巡'));  // 254 bytes
+    // So a longer value is never written: it would read back cut.
+    const std::string before = Bytes();
+    EXPECT_FALSE(WriteProfileEntry(path_, L"Profile", L"Name", std::wstring(256, L'x')));
+    EXPECT_FALSE(WriteProfileEntry(path_, L"Profile", L"Name", std::wstring(128, L'巡')));
+    EXPECT_EQ(Bytes(), before);
+    ASSERT_TRUE(WriteProfileEntry(path_, L"Profile", L"Name", std::wstring(127, L'巡') + L"x"));
+    EXPECT_EQ(ProfileString(0, path_, L"Profile", L"Name"), std::wstring(127, L'巡') + L"x");
+}
+
+// What the reader takes off (blanks around a value, a pair of quotes) is kept by quoting.
+TEST_F(MemberFile, ValuesReadBackExactly) {
+    for (const wchar_t* value : {L" やあ ", L"\tタブ", L"\"引用\"", L"'x'", L"\"", L"'a\"", L"", L"a \"b\" c"}) {
+        ASSERT_TRUE(WriteProfileEntry(path_, L"Profile", L"Message", value)) << WideToUtf8(value);
+        EXPECT_EQ(ProfileString(0, path_, L"Profile", L"Message"), value) << WideToUtf8(value);
+    }
+    ASSERT_TRUE(WriteProfileEntry(path_, L"Profile", L"Message", L" hi "));
+    EXPECT_EQ(Bytes(), "[Profile]\r\nMessage=\" hi \"\r\n");
 }
 
 }  // namespace
