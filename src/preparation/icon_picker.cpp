@@ -1,5 +1,7 @@
 #include "preparation/icon_picker.h"
 
+#include "core/ini_file.h"
+#include "core/path_checks.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -38,6 +40,7 @@ bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::
 DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
     picture = nullptr;
     if (path.empty()) return 0;
+    if (NamesDevice(path)) return kFileNotFound;  // never opened: a device is no icon file
     DWORD oldMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
     DWORD error = 0;
@@ -59,7 +62,7 @@ DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
 
 // A file the OK button accepts: there, and not a directory, hidden or system file.
 bool IsOrdinaryFile(const std::wstring& path) {
-    if (path.empty() || HasWildcard(path)) return false;
+    if (path.empty() || HasWildcard(path) || NamesDevice(path)) return false;
     const DWORD attr = GetFileAttributesW(path.c_str());
     return attr != INVALID_FILE_ATTRIBUTES &&
            !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
@@ -177,6 +180,7 @@ void TovuriB::OnLoad() {
     }
 
     activeIconSlot_ = 0;
+    remoteAnswers_.clear();
     PickerCancelled = L"True";
 }
 
@@ -244,9 +248,28 @@ bool TovuriB::TakeIcon(int k, const std::wstring& path) {
         IconName(k).SetText(L"");
         return true;
     }
+    ShowError(error);
+    return false;
+}
+
+void TovuriB::ShowError(unsigned long error) {
     host::prompts().ShowMessage(hwnd(), L"ERR:" + std::to_wstring(error) + L"  " + ui::SystemErrorText(error), kAppTitle,
                                 MB_OK | MB_ICONEXCLAMATION);
-    return false;
+}
+
+bool TovuriB::MayOpen(const std::wstring& path) {
+    const std::wstring computer = RemoteHost(path);
+    if (computer.empty()) return true;
+    // Opening a file there hands the user's credentials to that computer: once asked,
+    // the answer holds for this showing of the picker.
+    const std::wstring known = UpperText(computer);
+    for (const auto& [name, allowed] : remoteAnswers_)
+        if (name == known) return allowed;
+    const bool allowed =
+        host::prompts().ShowMessage(hwnd(), L"別のコンピューター（" + computer + L"）のファイルを開きます。よろしいですか？",
+                                    Caption(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    remoteAnswers_.emplace_back(known, allowed);
+    return allowed;
 }
 
 void TovuriB::FileClicked() {
@@ -263,9 +286,23 @@ void TovuriB::FileClicked() {
         TakeIcon(1, dir + AnsiLeft(name, AnsiLen(name) - 5) + L"2.ico");
     } else if (kind == L"ICI") {
         // Only the icons now; the rest of the file is read when OK closes the picker.
-        const std::wstring file = dir + name;
-        for (int k = 0; k <= 1; ++k)
-            if (!TakeIcon(k, ProfileString(0, file, L"Files", L"Icon" + std::to_wstring(k + 1)))) return;
+        IniFile file;
+        if (const unsigned long error = file.Load(ProfilePath(dir + name))) {
+            ShowError(error);
+            return;
+        }
+        for (int k = 0; k <= 1; ++k) {
+            const std::wstring path = file.Get(L"Files", L"Icon" + std::to_wstring(k + 1));
+            if (!MayOpen(path)) {
+                IconImage(k).SetPicture(nullptr);
+                IconName(k).SetText(L"");
+                continue;
+            }
+            if (!TakeIcon(k, path)) return;
+        }
+        // The member's sound is played at its greetings without a word: asked now, with
+        // the rest of the file.
+        MayOpen(file.Get(L"Profile", L"Sound"));
     }
 }
 
@@ -286,8 +323,17 @@ void TovuriB::Ok() {
         }
     }
     const std::wstring selected = IconFile1.fileName();
-    // A failed read leaves what it could not read as it was; the icons below are the ones shown.
-    if (UpperText(AnsiRight(selected, 3)) == L"ICI") MemberFileIO(1, WithBackslash(ShownDir()) + selected);
+    if (UpperText(AnsiRight(selected, 3)) == L"ICI") {
+        // All of the member or, when the file cannot be read now, nothing and the picker
+        // stays open; the icons are the ones shown.
+        MemberFileContent read{{}, Members[6]};
+        if (const unsigned long error = ReadMemberFile(WithBackslash(ShownDir()) + selected, read)) {
+            ShowError(error);
+            return;
+        }
+        if (!MayOpen(read.member.Soundfile)) read.member.Soundfile.clear();
+        Members[6] = read.member;
+    }
     ProfileNewIcons[0] = chosen[0];
     ProfileNewIcons[1] = chosen[1];
     AnimeIcoDir = ShownDir();

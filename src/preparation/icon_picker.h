@@ -13,6 +13,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kesomaru {
 
@@ -61,6 +63,11 @@ private:
     // Loads the icon at path into frame k, as a click does. False when the click is to end
     // there (an error other than a missing file).
     bool TakeIcon(int k, const std::wstring& path);
+    // The "ERR:" box with the system's text for error.
+    void ShowError(unsigned long error);
+    // Whether a path named by a member information file may be opened: true for a path on
+    // this computer; for one on another computer, the user's answer to the question.
+    bool MayOpen(const std::wstring& path);
     void DirectoryChanged();
     void DriveChanged();
     void PatternClicked();
@@ -76,6 +83,7 @@ private:
     HICON icon_;
     HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int activeIconSlot_ = 0;
+    std::vector<std::pair<std::wstring, bool>> remoteAnswers_;  // computer (upper case), allowed
     bool syncing_ = false;  // the lists are being set to each other, not by the user
 };
 

@@ -1,8 +1,11 @@
 #include "preparation/member_file.h"
 
+#include "core/ini_file.h"
 #include "core/numbers.h"
+#include "core/path_checks.h"
 #include "core/paths.h"
-#include "core/state.h"
+
+#include <windows.h>
 
 #include <cstdint>
 
@@ -15,17 +18,16 @@ const wchar_t kFiles[] = L"Files";
 const wchar_t kControl[] = L"Control";
 const wchar_t kProfile[] = L"Profile";
 
-// The number a speed entry starts with, rounded; no number at all gives 0. False when the
-// number does not fit a speed: the read stops there.
-bool SpeedOf(const std::wstring& text, std::int16_t& speed) {
+// The number a speed entry starts with, rounded, when it lies in the slider's range; else
+// the speed stays as it was (no number at all counts as 0, outside every range).
+void TakeSpeed(const std::wstring& text, std::int16_t low, std::int16_t high, std::int16_t& speed) {
     double v = 0;
-    if (!LeadingNumber(text, v)) {
-        speed = 0;
-        return true;
-    }
-    return RoundToInteger(v, speed);
+    std::int16_t n = 0;
+    if (LeadingNumber(text, v) && RoundToInteger(v, n) && n >= low && n <= high) speed = n;
 }
 
+// Every entry is checked before the file is touched, and the file is written once: a
+// value the file cannot carry leaves it as it was.
 bool Write(const std::wstring& path) {
     const MemberProfile& m = Members[6];
     struct Entry {
@@ -45,31 +47,45 @@ bool Write(const std::wstring& path) {
         {kProfile, L"Work", m.TokuiWaza},
         {kProfile, L"Sound", m.Soundfile},
     };
+    const std::wstring file = ProfilePath(path);
+    IniFile ini;
+    const unsigned long error = ini.Load(file);
+    if (error != 0 && error != ERROR_FILE_NOT_FOUND) return true;
     for (const Entry& e : entries)
-        if (!WriteProfileEntry(path, e.section, e.key, e.value)) return true;
-    return false;
-}
-
-// The mark section is not looked at: any profile file with these keys will do.
-bool Read(const std::wstring& path) {
-    auto read = [&path](const wchar_t* section, const wchar_t* key) { return ProfileString(0, path, section, key); };
-    MemberProfile& m = Members[6];
-    ProfileNewIcons[0] = read(kFiles, L"Icon1");
-    ProfileNewIcons[1] = read(kFiles, L"Icon2");
-    std::int16_t speed = 0;
-    if (!SpeedOf(read(kControl, L"Move"), speed)) return true;
-    m.SpeedMove = speed;
-    if (!SpeedOf(read(kControl, L"Animate"), speed)) return true;
-    m.SpeedSecnd = speed;
-    m.Name = read(kProfile, L"Name");
-    m.Message = read(kProfile, L"Message");
-    m.TokuiWaza = read(kProfile, L"Work");
-    m.Soundfile = read(kProfile, L"Sound");
-    return false;
+        if (!ini.Set(e.section, e.key, e.value)) return true;
+    return !ini.Save(file);
 }
 
 }  // namespace
 
-bool MemberFileIO(int mode, const std::wstring& path) { return mode == 0 ? Write(path) : Read(path); }
+// The mark section is not looked at: any profile file with these keys will do.
+unsigned long ReadMemberFile(const std::wstring& path, MemberFileContent& content) {
+    IniFile ini;
+    if (const unsigned long error = ini.Load(ProfilePath(path))) return error;
+    MemberFileContent read = content;
+    MemberProfile& m = read.member;
+    read.icons[0] = ini.Get(kFiles, L"Icon1");
+    read.icons[1] = ini.Get(kFiles, L"Icon2");
+    TakeSpeed(ini.Get(kControl, L"Move"), kSpeedMoveMin, kSpeedMoveMax, m.SpeedMove);
+    TakeSpeed(ini.Get(kControl, L"Animate"), kSpeedSecndMin, kSpeedSecndMax, m.SpeedSecnd);
+    m.Name = ini.Get(kProfile, L"Name");
+    m.Message = ini.Get(kProfile, L"Message");
+    m.TokuiWaza = ini.Get(kProfile, L"Work");
+    m.Soundfile = ini.Get(kProfile, L"Sound");
+    // Played at every greeting: a device there could hang the member or worse.
+    if (NamesDevice(m.Soundfile)) m.Soundfile.clear();
+    content = std::move(read);
+    return 0;
+}
+
+bool MemberFileIO(int mode, const std::wstring& path) {
+    if (mode == 0) return Write(path);
+    MemberFileContent content{{ProfileNewIcons[0], ProfileNewIcons[1]}, Members[6]};
+    if (ReadMemberFile(path, content) != 0) return true;
+    ProfileNewIcons[0] = content.icons[0];
+    ProfileNewIcons[1] = content.icons[1];
+    Members[6] = content.member;
+    return false;
+}
 
 }  // namespace kesomaru

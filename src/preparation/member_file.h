@@ -3,13 +3,27 @@
 // sound.
 #pragma once
 
+#include "core/state.h"
+
 #include <string>
 
 namespace kesomaru {
 
-// mode 0 writes the user-made member (ProfileNewIcons, Members(6)) to path, keeping any
-// other content of an existing file; any other mode reads path into it. True when a step
-// failed.
+// What a member information file holds.
+struct MemberFileContent {
+    std::wstring icons[2];
+    MemberProfile member;
+};
+
+// Reads the file at path into content, which holds beforehand what a speed outside the
+// sliders' range leaves in place. A key missing from the file reads as the empty text; a
+// sound path naming a device is not taken. 0 when read, else the system's code for why the
+// file could not be read (a missing file too); content is then untouched.
+unsigned long ReadMemberFile(const std::wstring& path, MemberFileContent& content);
+
+// mode 0 writes the user-made member (ProfileNewIcons, Members(6)) to path in one step,
+// keeping any other content of an existing file; any other mode reads path into it, all
+// of it or, when the file cannot be read, nothing. True when it failed.
 bool MemberFileIO(int mode, const std::wstring& path);
 
 }  // namespace kesomaru

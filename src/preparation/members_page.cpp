@@ -27,9 +27,11 @@ ui::Picture Slot(int slot) {
     return slot >= ImageStore.first && slot <= ImageStore.last ? ImageStore[slot] : ui::Picture{};
 }
 
-// A slider set from code runs its change step even when it already stands there.
+// A slider set from code runs its change step even when it already stands there. A value
+// outside its range (a damaged member file) leaves it where it is, and the step stores
+// that position back: the member never walks at a speed the slider cannot show.
 void SetSlider(ui::Slider& s, int v, const std::function<void()>& step) {
-    if (std::clamp(v, s.min(), s.max()) == s.value())
+    if (v < s.min() || v > s.max() || v == s.value())
         step();
     else
         s.SetValue(v);

@@ -493,6 +493,128 @@ TEST_F(IconPicker, AMemberFileWithItsIconsGone) {
     EXPECT_EQ(ProfileNewIcons[0], L"");
 }
 
+// A member information file that cannot be read (here: held open by an editor) is a
+// failed read, shown with the system's text, at the click and at OK; nothing changes and
+// the picker stays open.
+TEST_F(IconPicker, AMemberFileThatCannotBeReadChangesNothing) {
+    const std::wstring ici = icons + L"\\member.ici";
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    auto hold = [&] {
+        lock = CreateFileW(ici.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    };
+    auto release = [&] {
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        lock = INVALID_HANDLE_VALUE;
+    };
+    auto expectReadFailure = [&] {
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text.rfind(L"ERR:" + std::to_wstring(ERROR_SHARING_VIOLATION) + L"  ", 0), 0u)
+            << WideToUtf8(host.boxes[0].text);
+        EXPECT_EQ(host.boxes[0].title, kAppTitle);
+        EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        host.boxes.clear();
+    };
+    const Script script = RunPicker({[&](TovuriB& b) {
+        b.IconName(0).SetText(L"x");
+        b.IconName(1).SetText(L"y");
+        hold();
+        Pick(b, L"member.ici");
+        expectReadFailure();
+        EXPECT_EQ(b.IconName(0).text(), L"x");
+        EXPECT_EQ(b.IconName(1).text(), L"y");
+        // Read at the click, gone locked before OK.
+        release();
+        Pick(b, L"gone.ici");
+        host.boxes.clear();
+        Pick(b, L"member.ici");
+        EXPECT_TRUE(host.boxes.empty());
+        hold();
+        b.Ok();
+        expectReadFailure();
+        EXPECT_TRUE(b.visible()) << "stays open";
+        EXPECT_EQ(PickerCancelled, L"True");
+        release();
+        Click(b.TovuriIconBTN(2).hwnd());
+    }});
+    release();
+    EXPECT_EQ(script.ran, 1);
+    EXPECT_FALSE(script.gaveUp);
+    ExpectMemberUnchanged();
+    EXPECT_EQ(ProfileNewIcons[0], L"");
+}
+
+// Paths from a member information file: one on another computer is opened only when the
+// user allows it (asked once per computer), one naming a device is a missing file.
+TEST_F(IconPicker, PathsOnAnotherComputerOrADeviceFromAMemberFile) {
+    const std::wstring ask = L"別のコンピューター（KESOHOST）のファイルを開きます。よろしいですか？";
+    WriteBytes(icons + L"\\remote.ici", Sjis(L"[Files]\r\nIcon1=\\\\KESOHOST\\share\\r1.ico\r\n"
+                                             L"Icon2=//kesohost/share/r2.ico\r\n[Profile]\r\nSound=\\\\KesoHost\\s\\a.wav\r\n"));
+    WriteBytes(icons + L"\\sound.ici", Sjis(L"[Files]\r\nIcon1=" + icons + L"\\XYZ1.ICO\r\nIcon2=" + icons +
+                                            L"\\XYZ2.ico\r\n[Profile]\r\nName=リモ\r\nSound=\\\\KESOHOST\\s\\bow.wav\r\n"));
+    WriteBytes(icons + L"\\device.ici", Sjis(L"[Files]\r\nIcon1=\\\\.\\COM1\r\nIcon2=" + icons +
+                                             L"\\XYZ2.ico\r\n[Profile]\r\nSound=\\\\.\\pipe\\x\r\n"));
+    auto expectQuestion = [&](const TestHost::Box& box) {
+        EXPECT_EQ(box.text, ask);
+        EXPECT_EQ(box.title, kLoadCaption);
+        EXPECT_EQ(box.flags & (MB_ICONMASK | MB_TYPEMASK), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    };
+    {
+        SCOPED_TRACE("icons and sound on another computer, not allowed");
+        host.answers = {IDNO};
+        const Script script = RunPicker({[&](TovuriB& b) {
+            b.IconName(0).SetText(L"x");
+            b.IconName(1).SetText(L"y");
+            Pick(b, L"remote.ici");
+            ASSERT_EQ(host.boxes.size(), 1u) << "one question for the one computer";
+            expectQuestion(host.boxes[0]);
+            EXPECT_EQ(b.IconName(0).text(), L"");
+            EXPECT_EQ(b.IconName(1).text(), L"");
+            Click(b.TovuriIconBTN(2).hwnd());
+        }});
+        EXPECT_EQ(script.ran, 1);
+    }
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "the sound allowed" : "the sound not allowed");
+        host.boxes.clear();
+        host.answers = {answer};
+        const Script script = RunPicker({[&](TovuriB& b) {
+            Pick(b, L"sound.ici");
+            ASSERT_EQ(host.boxes.size(), 1u);
+            expectQuestion(host.boxes[0]);
+            EXPECT_EQ(b.IconName(0).text(), icons + L"\\XYZ1.ICO");
+            Click(b.TovuriIconBTN(1).hwnd());
+        }});
+        EXPECT_EQ(script.ran, 1);
+        EXPECT_EQ(host.boxes.size(), 1u) << "not asked again at OK";
+        EXPECT_EQ(PickerCancelled, L"False");
+        EXPECT_EQ(Members[6].Name, L"リモ");
+        EXPECT_EQ(Members[6].Soundfile, answer == IDYES ? L"\\\\KESOHOST\\s\\bow.wav" : L"");
+    }
+    {
+        SCOPED_TRACE("a device");
+        host.boxes.clear();
+        const Script script = RunPicker({[&](TovuriB& b) {
+            b.IconName(0).SetText(L"x");
+            Pick(b, L"device.ici");
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, NotFoundText(L"１", L"\\\\.\\COM1"));
+            EXPECT_EQ(b.IconName(0).text(), L"");
+            EXPECT_EQ(b.IconName(1).text(), icons + L"\\XYZ2.ico");
+            // A device typed in by hand is no icon file either.
+            b.IconName(0).SetText(L"\\\\.\\COM1");
+            b.Ok();
+            ASSERT_EQ(host.boxes.size(), 2u);
+            EXPECT_EQ(host.boxes[1].text, L"1 番目のアイコンが見つかりません！\r\r\\\\.\\COM1");
+            b.IconName(0).SetText(icons + L"\\XYZ1.ICO");
+            b.Ok();
+        }});
+        EXPECT_EQ(script.ran, 1);
+        EXPECT_EQ(PickerCancelled, L"False");
+        EXPECT_EQ(Members[6].Soundfile, L"");
+    }
+}
+
 // OK looks at both fields in order: empty (blanks only), or no ordinary file there.
 TEST_F(IconPicker, OkRefusesFieldsWithoutAnIcon) {
     CreateDirectoryW((icons + L"\\dir.ico").c_str(), nullptr);

@@ -1,5 +1,6 @@
 // The member information file: what is written, byte for byte, what is kept of a file
 // that was there, and how a file made elsewhere (or damaged) reads back.
+#include "core/atomic_file.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "preparation/member_file.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,6 +55,7 @@ protected:
         DeleteFileW(file.c_str());
     }
     void TearDown() override {
+        SetAtomicWriteFault({});
         DeleteFileW(file.c_str());
         RemoveDirectoryW(dir.c_str());
     }
@@ -126,49 +129,139 @@ TEST_F(MemberFile, AWriteTheFileCannotTakeFails) {
     EXPECT_TRUE(MemberFileIO(0, file));
 }
 
-TEST_F(MemberFile, AMissingFileOrKeyReadsAsEmptyTexts) {
-    SetMember();
-    EXPECT_FALSE(MemberFileIO(1, dir + L"\\missing.ici"));
-    for (const std::wstring& icon : ProfileNewIcons) EXPECT_EQ(icon, L"");
-    const MemberProfile& m = Members[6];
-    EXPECT_EQ(m.SpeedMove, 0);
-    EXPECT_EQ(m.SpeedSecnd, 0);
-    EXPECT_EQ(m.Name, L"");
-    EXPECT_EQ(m.Message, L"");
-    EXPECT_EQ(m.TokuiWaza, L"");
-    EXPECT_EQ(m.Soundfile, L"");
+// A file edited by hand: a comment, a section and a key of the user's own, old values.
+const wchar_t kEdited[] = L"; 手で書いたメモ\r\n[Mine]\r\nColor=赤\r\n\r\n[Files]\r\nIcon1=D:\\old1.ico\r\nIcon2=D:\\old2.ico\r\n"
+                          L"[Control]\r\nMove=2\r\nAnimate=20\r\n[Profile]\r\nName=旧い名前\r\nColor=青\r\nMessage=旧\r\n";
 
-    // Only some keys there, the mark section missing: the others read empty.
+// A value the file cannot carry as it is refuses the whole write: nothing of the member
+// reaches the file, however far down the list the value is.
+TEST_F(MemberFile, ARefusedValueLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"long icon path", [] { ProfileNewIcons[1] = L"C:\\" + std::wstring(250, L'd') + L"\\X2.ICO"; }},
+        {"name outside code page 932", [] { Members[6].Name = L"Zoë"; }},
+        {"greeting with a line break", [] { Members[6].Message = L"やあ\r\nまたね"; }},
+        {"greeting over 255 bytes", [] { Members[6].Message = std::wstring(128, L'猫'); }},
+        {"sound path with a line feed", [] { Members[6].Soundfile = L"C:\\a\n[Files]\nIcon1=C:\\evil.ico"; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (existed ? ", over a file" : ", no file yet"));
+            DeleteFileW(file.c_str());
+            if (existed) WriteAll(file, Sjis(kEdited));
+            SetMember();
+            c.spoil();
+            EXPECT_TRUE(MemberFileIO(0, file));
+            EXPECT_EQ(ReadAll(file), existed ? std::optional<std::string>(Sjis(kEdited)) : std::nullopt);
+        }
+    }
+}
+
+// A write that fails on the way (a full disk, a dropped network drive) leaves the old file
+// whole, the user's own sections with it.
+TEST_F(MemberFile, AWriteThatFailsOnTheWayLeavesTheOldFileWhole) {
+    const AtomicWriteFault faults[] = {
+        {.failAfterBytes = 0}, {.failAfterBytes = 40}, {.failAfterBytes = 200}, {.failFlush = true}, {.failReplace = true}};
+    for (const AtomicWriteFault& fault : faults) {
+        SCOPED_TRACE(fault.failAfterBytes);
+        WriteAll(file, Sjis(kEdited));
+        SetMember();
+        SetAtomicWriteFault(fault);
+        EXPECT_TRUE(MemberFileIO(0, file));
+        SetAtomicWriteFault({});
+        EXPECT_EQ(ReadAll(file), Sjis(kEdited));
+    }
+    // And with the disk well again, one write of the whole member.
+    ASSERT_FALSE(MemberFileIO(0, file));
+    const std::string after = *ReadAll(file);
+    EXPECT_NE(after.find(Sjis(L"[Mine]\r\nColor=赤\r\n")), std::string::npos);
+    EXPECT_NE(after.find(Sjis(L"Name=ミケ\r\nColor=青\r\nMessage=こんにちは ﾐｹ だよ！\r\n")), std::string::npos);
+}
+
+TEST_F(MemberFile, AFileThatCannotBeReadIsAFailedReadThatChangesNothing) {
+    SetMember();
+    const MemberProfile before = Members[6];
+    const std::wstring icon0 = ProfileNewIcons[0];
+    auto unchanged = [&] {
+        EXPECT_EQ(ProfileNewIcons[0], icon0);
+        EXPECT_EQ(Members[6].Name, before.Name);
+        EXPECT_EQ(Members[6].Message, before.Message);
+        EXPECT_EQ(Members[6].SpeedMove, before.SpeedMove);
+        EXPECT_EQ(Members[6].Soundfile, before.Soundfile);
+    };
+    WriteAll(file, Sjis(L"[Files]\r\nIcon1=C:\\a1.ico\r\n[Profile]\r\nName=タマ\r\n"));
+    {
+        SCOPED_TRACE("locked by an editor");
+        const HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        MemberFileContent content;
+        EXPECT_EQ(ReadMemberFile(file, content), static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(MemberFileIO(1, file));
+        CloseHandle(lock);
+        unchanged();
+    }
+    {
+        SCOPED_TRACE("removed");
+        EXPECT_TRUE(MemberFileIO(1, dir + L"\\missing.ici"));
+        unchanged();
+    }
+    {
+        SCOPED_TRACE("a directory");
+        EXPECT_TRUE(MemberFileIO(1, dir));
+        unchanged();
+    }
+    {
+        SCOPED_TRACE("over the size limit");
+        WriteAll(file, Sjis(L"[Profile]\r\nName=タマ\r\n;") + std::string(1 << 20, 'x'));
+        MemberFileContent content;
+        EXPECT_EQ(ReadMemberFile(file, content), static_cast<unsigned long>(ERROR_FILE_TOO_LARGE));
+        EXPECT_TRUE(MemberFileIO(1, file));
+        unchanged();
+    }
+}
+
+TEST_F(MemberFile, AMissingKeyReadsAsAnEmptyText) {
+    // Only some keys there, the mark section missing: the others read empty, the speeds
+    // stay as they were.
     SetMember();
     WriteAll(file, Sjis(L"[Files]\r\nIcon2=C:\\b2.ico\r\n[Profile]\r\nName=タマ\r\n"));
     EXPECT_FALSE(MemberFileIO(1, file));
     EXPECT_EQ(ProfileNewIcons[0], L"");
     EXPECT_EQ(ProfileNewIcons[1], L"C:\\b2.ico");
-    EXPECT_EQ(m.SpeedMove, 0);
+    const MemberProfile& m = Members[6];
+    EXPECT_EQ(m.SpeedMove, 7);
+    EXPECT_EQ(m.SpeedSecnd, 42);
     EXPECT_EQ(m.Name, L"タマ");
     EXPECT_EQ(m.Message, L"");
+    EXPECT_EQ(m.TokuiWaza, L"");
     EXPECT_EQ(m.Soundfile, L"");
 }
 
 // The speeds are the numbers their entries start with, rounded (a half to the even
-// neighbour); no number gives 0. A number too big for a speed stops the read there.
-TEST_F(MemberFile, SpeedsAreTheLeadingNumbers) {
+// neighbour). One that is no number or lies outside the slider's range keeps the speed
+// the member had: it never reaches the walk.
+TEST_F(MemberFile, SpeedsAreTheLeadingNumbersWithinTheSlidersRange) {
     struct Case {
         const char* move;
         const char* animate;
-        bool failed;
         std::int16_t speedMove, speedSecnd;
-        bool restRead;  // name and the rest read
     };
     const Case cases[] = {
-        {"5", "30", false, 5, 30, true},
-        {" 3 steps", "12ms", false, 3, 12, true},
-        {"fast", "", false, 0, 0, true},
-        {"7.6", "2.5", false, 8, 2, true},
-        {"3.5", "-4", false, 4, -4, true},
-        {"１０", "1e1", false, 0, 10, true},  // full-width digits are no number
-        {"99999", "20", true, 6, 50, false},
-        {"4", "1e300", true, 4, 50, false},
+        {"5", "30", 5, 30},
+        {" 3 steps", "12ms", 3, 12},
+        {"7.6", "2.5", 8, 2},
+        {"10", "100", 10, 100},
+        {"1", "1", 1, 1},
+        {"fast", "", 6, 50},
+        {"0", "0", 6, 50},
+        {"11", "101", 6, 50},
+        {"0.4", "100.5", 6, 100},  // rounds to 0; to 100, the even neighbour
+        {"-4", "-1", 6, 50},
+        {"１０", "1e1", 6, 10},  // full-width digits are no number
+        {"99999", "1e300", 6, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("Move=") + c.move + " Animate=" + c.animate);
@@ -178,11 +271,25 @@ TEST_F(MemberFile, SpeedsAreTheLeadingNumbers) {
         Members[6].Name = L"before";
         WriteAll(file, "[Control]\r\nMove=" + Sjis(Utf8ToWide(c.move)) + "\r\nAnimate=" + c.animate +
                            "\r\n[Profile]\r\nName=after\r\n");
-        EXPECT_EQ(MemberFileIO(1, file), c.failed);
+        EXPECT_FALSE(MemberFileIO(1, file));
         EXPECT_EQ(Members[6].SpeedMove, c.speedMove);
         EXPECT_EQ(Members[6].SpeedSecnd, c.speedSecnd);
-        EXPECT_EQ(Members[6].Name, c.restRead ? L"after" : L"before");
+        EXPECT_EQ(Members[6].Name, L"after");
     }
+}
+
+// A sound that names a device is never taken: it would be opened at every greeting.
+TEST_F(MemberFile, ASoundNamingADeviceIsNotTaken) {
+    for (const wchar_t* sound : {L"\\\\.\\COM1", L"\\\\?\\C:\\a.wav", L"C:\\wav\\NUL.wav"}) {
+        SetMember();
+        WriteAll(file, Sjis(L"[Profile]\r\nName=タマ\r\nSound=") + Sjis(sound) + "\r\n");
+        EXPECT_FALSE(MemberFileIO(1, file));
+        EXPECT_EQ(Members[6].Soundfile, L"") << WideToUtf8(sound);
+        EXPECT_EQ(Members[6].Name, L"タマ");
+    }
+    WriteAll(file, Sjis(L"[Profile]\r\nSound=\\\\host\\share\\bow.wav\r\n"));
+    EXPECT_FALSE(MemberFileIO(1, file));
+    EXPECT_EQ(Members[6].Soundfile, L"\\\\host\\share\\bow.wav") << "the picker asks about these";
 }
 
 }  // namespace

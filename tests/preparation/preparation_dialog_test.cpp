@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
+#include "preparation/member_file.h"
 #include "preparation/preparation_dialog.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
@@ -823,6 +824,73 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
     DeleteFileW(red.c_str());
     DeleteFileW(blue.c_str());
     DeleteFileW(broken.c_str());
+}
+
+// A speed the slider cannot show leaves the slider where it stands, and the member takes
+// that position; a member file's speeds out of range never reach the member, also when
+// enlisting stops early.
+TEST_F(Preparation, ASpeedOutsideTheSlidersRangeLeavesTheSliderWhereItIs) {
+    const std::wstring dir = TempDir();
+    const std::wstring red = dir + L"SPD1.ICO", blue = dir + L"SPD2.ICO", ici = dir + L"SPD1.ici";
+    WriteIconFile(red, RGB(255, 0, 0));
+    WriteIconFile(blue, RGB(0, 0, 255));
+    auto memberFile = [&](const char* move, const char* animate) {
+        const std::string text = std::string("[Control]\r\nMove=") + move + "\r\nAnimate=" + animate +
+                                 "\r\n[Profile]\r\nName=Speedy\r\n";
+        WriteBytes(ici, text.data(), static_cast<DWORD>(text.size()));
+    };
+    CharaNo = 6;
+    Members[6].SpeedMove = 4;
+    Members[6].SpeedSecnd = 37;
+    std::wstring icon1;
+    auto expectKept = [&](Tovuri& t, const char* what) {
+        EXPECT_EQ(t.SliderMove.value(), 4) << what;
+        EXPECT_EQ(t.SliderSpeed.value(), 37) << what;
+        EXPECT_EQ(SendMessageW(t.SliderSpeed.hwnd(), TBM_GETPOS, 0, 0), 37) << what << ": the control itself";
+        EXPECT_EQ(Members[6].SpeedMove, 4) << what;
+        EXPECT_EQ(Members[6].SpeedSecnd, 37) << what;
+        EXPECT_EQ(WalkStep, 400) << what;
+        EXPECT_EQ(c_->Timer1.interval(), 370u) << what;
+        EXPECT_EQ(t.SliderSpeedLbl.caption(), L"370") << what;
+    };
+    const Script run = RunDialog({
+        [&](Tovuri& t) {
+            t.showIconPicker = [&] {
+                MemberFileIO(1, ici);
+                ProfileNewIcons[0] = red;
+                ProfileNewIcons[1] = icon1;
+                PickerCancelled = L"False";
+            };
+            expectKept(t, "opened");
+            // Out of range in the member itself: the button shows it.
+            Members[6].SpeedMove = 11;
+            Members[6].SpeedSecnd = 0;
+            t.ToolbarCntrol.Press(5);
+        },
+        [&](Tovuri& t) {
+            expectKept(t, "a bad speed shown");
+            ChooseTab(t.SSTab1, 1);
+            memberFile("0", "0");
+            icon1 = blue;
+            Click(t.TOVURI_P2_NYUTAI.hwnd());
+        },
+        [&](Tovuri& t) {
+            EXPECT_EQ(TextOf(t.TOVURI_PRF_TNAME.hwnd()), L"Speedy") << "enlisted";
+            expectKept(t, "enlisted from a file with speeds 0");
+            memberFile("99", "500");
+            icon1 = dir + L"MISSING2.ICO";
+            Click(t.TOVURI_P2_NYUTAI.hwnd());
+        },
+        [&](Tovuri& t) {
+            ASSERT_EQ(host.boxes.size(), 1u) << "the icon is missing: enlisting stops";
+            EXPECT_EQ(Members[6].SpeedMove, 4);
+            EXPECT_EQ(Members[6].SpeedSecnd, 37);
+            Click(t.TOVURI_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 4);
+    for (const std::wstring& f : {red, blue, ici}) DeleteFileW(f.c_str());
 }
 
 }  // namespace
