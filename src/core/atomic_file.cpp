@@ -1,5 +1,7 @@
 #include "core/atomic_file.h"
 
+#include "core/path_checks.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -80,7 +82,7 @@ bool WriteFileAtomic(const std::wstring& path, const std::string& bytes, unsigne
         if (error) *error = code ? code : ERROR_WRITE_FAULT;
         return false;
     };
-    if (path.empty()) return fail(ERROR_INVALID_NAME);
+    if (path.empty() || NamesDevice(path)) return fail(ERROR_INVALID_NAME);
     // A directory (or a read-only file, which the rename would replace) is no place to write.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))

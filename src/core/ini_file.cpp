@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/atomic_file.h"
+#include "core/path_checks.h"
 #include "core/strings.h"
 
 #include <windows.h>
@@ -60,6 +61,7 @@ std::wstring Quoted(const std::wstring& value) {
 // The whole file: 0, or why it could not be read.
 DWORD ReadBytes(const std::wstring& path, std::string& bytes) {
     bytes.clear();
+    if (NamesDevice(path)) return ERROR_INVALID_NAME;  // a device could block the read or answer without end
     DWORD oldMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
     const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

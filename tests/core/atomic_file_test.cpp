@@ -112,6 +112,7 @@ TEST_F(AtomicFile, WhatCannotBeReplacedIsRefused) {
     EXPECT_EQ(Bytes(), "old");
     EXPECT_FALSE(WriteFileAtomic(dir_, "new")) << "a directory";
     EXPECT_FALSE(WriteFileAtomic(dir_ + L"\\no such dir\\x.ici", "new"));
+    EXPECT_FALSE(WriteFileAtomic(dir_ + L"\\NUL.ici", "new")) << "a device";
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"隊員.ici"});
 }
 

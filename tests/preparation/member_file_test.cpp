@@ -209,6 +209,12 @@ TEST_F(MemberFile, AFileThatCannotBeReadIsAFailedReadThatChangesNothing) {
         unchanged();
     }
     {
+        SCOPED_TRACE("a device");
+        EXPECT_TRUE(MemberFileIO(1, dir + L"\\CON.ici"));
+        EXPECT_TRUE(MemberFileIO(0, dir + L"\\COM1.ici"));
+        unchanged();
+    }
+    {
         SCOPED_TRACE("a directory");
         EXPECT_TRUE(MemberFileIO(1, dir));
         unchanged();
