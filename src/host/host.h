@@ -114,6 +114,17 @@ public:
     virtual bool MousePresent() = 0;
     // The entry of System.ini, "" when it is missing or empty.
     virtual std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) = 0;
+    // What a system of today says in place of System.ini's driver lines; "" or 0 when it has
+    // no answer. The display adapter that drives the primary screen:
+    virtual std::wstring DisplayAdapter() = 0;
+    // The mouse's buttons (0 = no answer) and whether it has a wheel.
+    virtual int MouseButtons(bool& wheel) = 0;
+    // The description of the first network adapter that is up (the loopback is none).
+    virtual std::wstring NetworkAdapter() = 0;
+    // The native name of the user interface language: "日本語 (日本)".
+    virtual std::wstring UiLanguageName() = 0;
+    // The keyboard type (0 = no answer) and its maker's subtype.
+    virtual int KeyboardType(int& subtype) = 0;
 };
 
 // The sides in use: the real ones unless another was installed.

@@ -57,6 +57,11 @@ public:
     bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) override;
     bool MousePresent() override;
     std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) override;
+    std::wstring DisplayAdapter() override;
+    int MouseButtons(bool& wheel) override;
+    std::wstring NetworkAdapter() override;
+    std::wstring UiLanguageName() override;
+    int KeyboardType(int& subtype) override;
 };
 
 // Until the program installs its help viewer, asking for help does nothing.

@@ -110,6 +110,22 @@ public:
     bool ColourDepth(HWND window, int& planes, int& bitsPerPixel) override;
     bool MousePresent() override;
     std::wstring SystemIniEntry(const std::wstring& section, const std::wstring& key) override;
+    // What the machine says of its devices today: by default nothing at all.
+    std::wstring displayAdapter, networkAdapter, uiLanguage;
+    int mouseButtons = 0;
+    bool mouseWheel = false;
+    int keyboardType = 0, keyboardSubtype = 0;
+    std::wstring DisplayAdapter() override { return displayAdapter; }
+    int MouseButtons(bool& wheel) override {
+        wheel = mouseWheel;
+        return mouseButtons;
+    }
+    std::wstring NetworkAdapter() override { return networkAdapter; }
+    std::wstring UiLanguageName() override { return uiLanguage; }
+    int KeyboardType(int& subtype) override {
+        subtype = keyboardSubtype;
+        return keyboardType;
+    }
 
     LocalTime Now() override;
     double MonotonicSeconds() override;

@@ -200,8 +200,13 @@ void TovuriS::Refresh() {
         set(4, KiloText(m.totalPageFile));
         set(5, KiloText(m.availPageFile));
     }
-    auto driver = [&sys](const wchar_t* key) { return DriverText(sys.SystemIniEntry(L"boot.description", key)); };
-    set(6, driver(L"display.drv"));
+    // System.ini's value where it has one (no Windows since the 1990s fills it); otherwise
+    // what the system says today, asked only then.
+    auto driver = [&sys](const wchar_t* key, auto today) {
+        const std::wstring ini = sys.SystemIniEntry(L"boot.description", key);
+        return DriverLine(ini, ini.empty() ? today() : std::wstring());
+    };
+    set(6, driver(L"display.drv", [&sys] { return sys.DisplayAdapter(); }));
     const int tpp = ui::TwipsPerPixel();
     if (tpp > 0) {
         const long w = static_cast<long>(ui::ScreenWidth()) / tpp, h = static_cast<long>(ui::ScreenHeight()) / tpp;
@@ -210,12 +215,20 @@ void TovuriS::Refresh() {
     int planes = 0, bits = 0;
     set(8, std::to_wstring(sys.ColourDepth(hwnd(), planes, bits) ? ColourCount(planes, bits) : 0) + L"色");
     if (sys.MousePresent())
-        set(9, driver(L"mouse.drv"));
+        set(9, driver(L"mouse.drv", [&sys] {
+                bool wheel = false;
+                const int buttons = sys.MouseButtons(wheel);
+                return MouseText(buttons, wheel);
+            }));
     else
         SystemIfo(9).SetCaption(kNoMouse);
-    set(10, driver(L"network.drv"));
-    set(11, driver(L"language.dll"));
-    set(12, driver(L"keyboard.typ"));
+    set(10, driver(L"network.drv", [&sys] { return sys.NetworkAdapter(); }));
+    set(11, driver(L"language.dll", [&sys] { return sys.UiLanguageName(); }));
+    set(12, driver(L"keyboard.typ", [&sys] {
+            int subtype = 0;
+            const int type = sys.KeyboardType(subtype);
+            return KeyboardText(type, subtype);
+        }));
 }
 
 void TovuriS::SwitchPage() {

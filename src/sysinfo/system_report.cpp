@@ -53,6 +53,32 @@ std::int32_t ColourCount(int planes, int bitsPerPixel) {
 
 std::wstring DriverText(const std::wstring& value) { return value.empty() ? std::wstring(L"unknown") : value; }
 
+std::wstring DriverLine(const std::wstring& iniValue, const std::wstring& today) {
+    return DriverText(iniValue.empty() ? today : iniValue);
+}
+
+std::wstring MouseText(int buttons, bool wheel) {
+    if (buttons <= 0) return {};
+    return std::to_wstring(buttons) + L"ボタン" + (wheel ? L" ホイール付き" : L"");
+}
+
+std::wstring KeyboardText(int type, int subtype) {
+    switch (type) {
+    case 0: return {};
+    case 1: return L"PC/XT 83 キーボード";
+    case 2: return L"Olivetti 102 キーボード";
+    case 3: return L"PC/AT 84 キーボード";
+    case 4: return L"101/102 キーボード";
+    case 5: return L"Nokia 1050 キーボード";
+    case 6: return L"Nokia 9140 キーボード";
+    // The Japanese keyboard's subtype 2 is the 106/109-key layout; the others are older makes.
+    case 7: return subtype == 2 ? L"日本語 106/109 キーボード" : L"日本語キーボード";
+    case 8: return L"韓国語キーボード";
+    case 0x51: return L"HID キーボード";
+    default: return L"キーボード (種類 " + std::to_wstring(type) + L")";
+    }
+}
+
 std::wstring DriveTypeLabel(UINT type) {
     switch (type) {
     case 0: return L"?             : ";

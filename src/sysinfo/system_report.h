@@ -25,6 +25,13 @@ std::wstring KiloText(std::uint64_t bytes);
 std::int32_t ColourCount(int planes, int bitsPerPixel);
 // A System.ini value as shown: "unknown" for a missing or empty one.
 std::wstring DriverText(const std::wstring& value);
+// A driver line: the System.ini value where there is one, otherwise what the system says
+// today, and "unknown" only when neither has an answer.
+std::wstring DriverLine(const std::wstring& iniValue, const std::wstring& today);
+// The mouse as the system describes it today: "3ボタン ホイール付き"; "" without a count.
+std::wstring MouseText(int buttons, bool wheel);
+// The keyboard's type and subtype in words: "日本語 106/109 キーボード"; "" for type 0.
+std::wstring KeyboardText(int type, int subtype);
 
 // The drive-type label of GetDriveType's value, sixteen characters.
 std::wstring DriveTypeLabel(UINT type);

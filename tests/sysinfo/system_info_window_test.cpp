@@ -262,6 +262,43 @@ TEST_F(SystemInfo, TheReportFollowsTheSystemsValues) {
              h.systemIni[L"boot.description/keyboard.typ"] = L"";
          },
          {{6, L"ビデオドライバ　：unknown"}, {12, L"キーボード　　　：unknown"}, {11, L"言　語　　　　　：Japanese"}}},
+        // A machine of today: System.ini has no driver lines; the system names its devices.
+        {"a machine of today",
+         [](TestHost& h) {
+             h.systemIni.clear();
+             h.displayAdapter = L"NVIDIA GeForce RTX 3060";
+             h.mouseButtons = 3;
+             h.mouseWheel = true;
+             h.networkAdapter = L"Intel(R) Ethernet Connection";
+             h.uiLanguage = L"日本語 (日本)";
+             h.keyboardType = 7;
+             h.keyboardSubtype = 2;
+         },
+         {{6, L"ビデオドライバ　：NVIDIA GeForce RTX 3060"},
+          {9, L"マ　ウ　ス　　　：3ボタン ホイール付き"},
+          {10, L"ネットワーク　　：Intel(R) Ethernet Connection"},
+          {11, L"言　語　　　　　：日本語 (日本)"},
+          {12, L"キーボード　　　：日本語 106/109 キーボード"}}},
+        {"System.ini's values before today's",
+         [](TestHost& h) {
+             h.displayAdapter = L"NVIDIA GeForce RTX 3060";
+             h.keyboardType = 4;
+             h.systemIni.erase(L"boot.description/keyboard.typ");
+         },
+         {{6, L"ビデオドライバ　：Super VGA 800x600"}, {12, L"キーボード　　　：101/102 キーボード"}}},
+        {"neither System.ini nor the system has an answer", [](TestHost& h) { h.systemIni.clear(); },
+         {{6, L"ビデオドライバ　：unknown"},
+          {9, L"マ　ウ　ス　　　：unknown"},
+          {10, L"ネットワーク　　：unknown"},
+          {11, L"言　語　　　　　：unknown"},
+          {12, L"キーボード　　　：unknown"}}},
+        {"no mouse, whatever the system counts",
+         [](TestHost& h) {
+             h.systemIni.clear();
+             h.mousePresent = false;
+             h.mouseButtons = 3;
+         },
+         {{9, L"マ　ウ　ス無し"}}},
         {"Windows NT 4.0", [](TestHost& h) { h.version = {VER_PLATFORM_WIN32_NT, 4, 0, 32}; },
          {{0, L"   Windows NT  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ"}}},
         {"minor version 10", [](TestHost& h) { h.version = {VER_PLATFORM_WIN32_NT, 4, 10, 32}; },
@@ -300,7 +337,21 @@ TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
     const ui::WindowDC dc(t.hwnd());
     const int colours = ColourCount(GetDeviceCaps(dc.get(), PLANES), GetDeviceCaps(dc.get(), BITSPIXEL));
     EXPECT_EQ(t.SystemIfo(8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
-    EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + SystemIniValue(L"boot.description", L"display.drv"));
+    // No System.ini of today names the drivers: the lines say what the system answers now.
+    auto ini = [](const wchar_t* key) { return host::systemReport().SystemIniEntry(L"boot.description", key); };
+    std::wstring adapter;
+    DISPLAY_DEVICEW dd{};
+    dd.cb = sizeof dd;
+    for (DWORD i = 0; adapter.empty() && EnumDisplayDevicesW(nullptr, i, &dd, 0); ++i)
+        if (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) adapter = dd.DeviceString;
+    EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + DriverLine(ini(L"display.drv"), adapter));
+    const std::wstring keyboard = KeyboardText(GetKeyboardType(0), GetKeyboardType(1));
+    EXPECT_EQ(t.SystemIfo(12).caption(), std::wstring(kSystemIfoPrefix[12]) + DriverLine(ini(L"keyboard.typ"), keyboard));
+    if (GetSystemMetrics(SM_MOUSEPRESENT)) {
+        const std::wstring mouse =
+            MouseText(GetSystemMetrics(SM_CMOUSEBUTTONS), GetSystemMetrics(SM_MOUSEWHEELPRESENT) != 0);
+        EXPECT_EQ(t.SystemIfo(9).caption(), std::wstring(kSystemIfoPrefix[9]) + DriverLine(ini(L"mouse.drv"), mouse));
+    }
     EXPECT_EQ(t.SystemIfo(1).caption().substr(0, 9), kSystemIfoPrefix[1]);
     EXPECT_GT(t.SystemIfo(1).caption().size(), 9u);
 

@@ -54,6 +54,39 @@ TEST(SystemReport, ProcessorMemoryAndColours) {
     EXPECT_EQ(DriverText(L"vga.drv"), L"vga.drv");
 }
 
+// System.ini first, then what the system says today, "unknown" only when both are silent.
+TEST(SystemReport, DriverLinesFallBackToTodaysAnswer) {
+    struct Line {
+        const wchar_t *ini, *today, *shown;
+    };
+    const Line lines[] = {
+        {L"vga.drv", L"NVIDIA GeForce RTX 3060", L"vga.drv"},
+        {L"", L"NVIDIA GeForce RTX 3060", L"NVIDIA GeForce RTX 3060"},
+        {L"", L"", L"unknown"},
+    };
+    for (const Line& l : lines) EXPECT_EQ(DriverLine(l.ini, l.today), l.shown) << WideToUtf8(l.ini) << "|" << WideToUtf8(l.today);
+
+    struct Mouse {
+        int buttons;
+        bool wheel;
+        const wchar_t* text;
+    };
+    const Mouse mice[] = {{3, true, L"3ボタン ホイール付き"}, {2, false, L"2ボタン"}, {5, true, L"5ボタン ホイール付き"},
+                          {0, true, L""}, {-1, false, L""}};
+    for (const Mouse& m : mice) EXPECT_EQ(MouseText(m.buttons, m.wheel), m.text) << m.buttons << " " << m.wheel;
+
+    struct Keyboard {
+        int type, subtype;
+        const wchar_t* text;
+    };
+    const Keyboard keyboards[] = {
+        {7, 2, L"日本語 106/109 キーボード"}, {7, 0, L"日本語キーボード"}, {4, 0, L"101/102 キーボード"},
+        {4, 2, L"101/102 キーボード"},         {8, 3, L"韓国語キーボード"}, {0x51, 0, L"HID キーボード"},
+        {0, 2, L""},                           {42, 1, L"キーボード (種類 42)"},
+    };
+    for (const Keyboard& k : keyboards) EXPECT_EQ(KeyboardText(k.type, k.subtype), k.text) << k.type << "/" << k.subtype;
+}
+
 TEST(SystemReport, PrefixesAreNineWideCharactersEndingInAColon) {
     EXPECT_EQ(kSystemIfoPrefix[0], nullptr);
     for (int i = 1; i <= 12; ++i) {
