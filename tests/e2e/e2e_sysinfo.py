@@ -185,10 +185,12 @@ if win:
     check(bool(windows(SYSINFO)), "the window stays while the drive is chosen")
 
     # The CD drive with no disk: it says so at once, and the list keeps the drive chosen.
+    list_area = (*client(win, 12, 66), 150, 22)
     click_at(*client(win, 87, 78))
     time.sleep(0.5)
     click_at(*client(win, 87, 78))
     time.sleep(0.5)
+    list_before = crop(*list_area)[2]  # focused, as it will be again after the box
     run("xdotool", "key", "q")
     box = wait_window("^Kesomaru$", 8)
     check(box is not None, "a drive that is not ready says it is no hard disk")
@@ -198,6 +200,8 @@ if win:
         click_ok(box)
         time.sleep(1)
         check(not windows("^Kesomaru$"), "OK closes the box")
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_not_ready_after.png"))
+        check(crop(*list_area)[2] == list_before, "the drive list shows the watched drive again")
     check(bool(windows(SYSINFO)), "the window stays after the message")
     click_at(x + w - 17, y + 11)  # the close box
     time.sleep(1)
