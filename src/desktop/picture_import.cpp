@@ -109,14 +109,21 @@ private:
     void* p_;
 };
 
-// Whether a bitmap from a plug-in can be written as it is: the header, its colour table
-// and lines pixel rows all within the blocks the plug-in handed over.
-bool UsableBitmap(const LockedBlock& info, const LockedBlock& bits, int lines) {
+// The largest side of a picture taken from a plug-in, as the record's own limit.
+constexpr LONG kLargestSide = 0x7FFF;
+
+// Whether a bitmap from a plug-in can be written as it is: a whole header (its size is
+// looked at before any field after it), sides of a sane size, its colour table and the
+// rows to be written all within the blocks the plug-in handed over. Sets lines to the
+// rows to write: the picture's height or the bitmap's, whichever is less.
+bool UsableBitmap(const LockedBlock& info, const LockedBlock& bits, LONG pictureHeight, int& lines) {
     if (!info.get() || !bits.get() || info.size() < sizeof(BITMAPINFOHEADER)) return false;
     const auto* h = static_cast<const BITMAPINFOHEADER*>(info.get());
-    if (h->biSize < sizeof(BITMAPINFOHEADER) || h->biSize > info.size() || h->biWidth <= 0 || h->biHeight == 0 ||
-        h->biPlanes != 1)
-        return false;
+    if (h->biSize < sizeof(BITMAPINFOHEADER) || h->biSize > info.size() || h->biPlanes != 1) return false;
+    // The height is signed (negative: rows from the top); its size is taken in 64 bits,
+    // where the lowest 32-bit value has a magnitude too.
+    const long long height = h->biHeight < 0 ? -static_cast<long long>(h->biHeight) : h->biHeight;
+    if (h->biWidth <= 0 || h->biWidth > kLargestSide || height == 0 || height > kLargestSide) return false;
     const WORD bpp = h->biBitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
     unsigned long long table = 0;
@@ -130,6 +137,7 @@ bool UsableBitmap(const LockedBlock& info, const LockedBlock& bits, int lines) {
         table = (h->biClrUsed == 0 || h->biClrUsed > most ? most : h->biClrUsed) * sizeof(RGBQUAD);
     }
     if (h->biSize + table > info.size()) return false;
+    lines = static_cast<int>(std::min<long long>(pictureHeight, height));
     const unsigned long long stride = (static_cast<unsigned long long>(h->biWidth) * bpp + 31) / 32 * 4;
     return stride * static_cast<unsigned long long>(lines) <= bits.size();
 }
@@ -233,24 +241,21 @@ bool LoadPluginPicture(const std::wstring& kind, ui::PictureBox& box, const std:
     if (result == 0) {
         // 7. The bits into the surface's bitmap; 8. the surface shows them.
         LockedBlock header(hInfo), bits(hBits);
+        int lines = 0;
         if (!header.get() || !bits.get()) {
             ShowError(owner, ErrorOf(kOutOfMemory), kind);
-        } else {
-            const auto* bmi = static_cast<const BITMAPINFO*>(header.get());
-            const LONG dibLines = bmi->bmiHeader.biHeight < 0 ? -bmi->bmiHeader.biHeight : bmi->bmiHeader.biHeight;
-            const int lines = static_cast<int>(std::min<LONG>(info.height, dibLines));
-            if (UsableBitmap(header, bits, lines)) {
-                WriteBits(surface.dc(), bits.get(), bmi, lines);
-                shown = true;
-            }
+        } else if (UsableBitmap(header, bits, info.height, lines)) {
+            WriteBits(surface.dc(), bits.get(), static_cast<const BITMAPINFO*>(header.get()), lines);
+            shown = true;
         }
-        // 9. Unlocked, then freed: the bits, then the header.
+        // 9. Unlocked, then freed: the bits, then the header. Only a call that succeeded
+        // hands its blocks over; after a failed one they are not ours, whatever it left.
         bits.Unlock();
         header.Unlock();
+        if (hBits) LocalFree(hBits);
+        if (hInfo) LocalFree(hInfo);
     }
     // 6. A picture that could not be decoded leaves the blank surface.
-    if (hBits) LocalFree(hBits);
-    if (hInfo) LocalFree(hInfo);
     box.Refresh();
     // 10.
     ApplyPictureDensity(box, info);

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/whole_file.h"
 #include "host/desktop_settings.h"
 #include "host/host.h"
 #include "ui/handles.h"
@@ -27,6 +28,7 @@ const ui::FontSpec kOptionFont{L"ＭＳ ゴシック", 9.75};
 const wchar_t kDesktopKey[] = L"Control Panel\\desktop";
 const wchar_t kColorsKey[] = L"Control Panel\\Colors";
 const wchar_t kDialogCaption[] = L"パトロール準備";
+const wchar_t kNotDecoded[] = L"画像を読み込めませんでした。";
 
 constexpr double kModelLeft = 2280, kModelTop = 600, kModelWidth = 3405, kModelHeight = 2535;
 constexpr double kBarThickness = 255;
@@ -58,42 +60,45 @@ std::wstring UserDataDir() {
     return dir;
 }
 
-// Writes w x h pixels of a device context as a 24-bit BMP file; false when it cannot.
-bool WriteBmp(HDC source, int w, int h, const std::wstring& path) {
-    if (w <= 0 || h <= 0) return false;
+// w x h pixels of a device context, stretched to outW x outH, as the bytes of a 24-bit
+// BMP file; empty when they cannot be had.
+std::string BmpBytes(HDC source, int w, int h, int outW, int outH) {
+    if (w <= 0 || h <= 0 || outW <= 0 || outH <= 0) return {};
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;  // bottom-up, as BMP files keep their rows
+    bi.bmiHeader.biWidth = outW;
+    bi.bmiHeader.biHeight = outH;  // bottom-up, as BMP files keep their rows
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     ui::Bitmap dib(CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     ui::MemoryDC dc(CreateCompatibleDC(source));
-    if (!dib || !dc || !bits) return false;
+    if (!dib || !dc || !bits) return {};
     const HGDIOBJ old = SelectObject(dc.get(), dib.get());
-    BitBlt(dc.get(), 0, 0, w, h, source, 0, 0, SRCCOPY);
+    if (outW == w && outH == h) {
+        BitBlt(dc.get(), 0, 0, w, h, source, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc.get(), HALFTONE);
+        SetBrushOrgEx(dc.get(), 0, 0, nullptr);
+        StretchBlt(dc.get(), 0, 0, outW, outH, source, 0, 0, w, h, SRCCOPY);
+    }
     GdiFlush();
     SelectObject(dc.get(), old);
 
-    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    const DWORD imageBytes = stride * static_cast<DWORD>(h);
+    const DWORD stride = (static_cast<DWORD>(outW) * 3 + 3) & ~3u;
+    const DWORD imageBytes = stride * static_cast<DWORD>(outH);
     BITMAPFILEHEADER fh{};
     fh.bfType = 0x4D42;  // "BM"
     fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
     fh.bfSize = fh.bfOffBits + imageBytes;
     bi.bmiHeader.biSizeImage = imageBytes;
-
-    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(f, &fh, sizeof fh, &written, nullptr) && written == sizeof fh;
-    ok = ok && WriteFile(f, &bi.bmiHeader, sizeof bi.bmiHeader, &written, nullptr) && written == sizeof bi.bmiHeader;
-    ok = ok && WriteFile(f, bits, imageBytes, &written, nullptr) && written == imageBytes;
-    CloseHandle(f);
-    if (!ok) DeleteFileW(path.c_str());
-    return ok;
+    std::string bytes;
+    bytes.reserve(fh.bfSize);
+    bytes.append(reinterpret_cast<const char*>(&fh), sizeof fh);
+    bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), imageBytes);
+    return bytes;
 }
 
 }  // namespace
@@ -171,6 +176,7 @@ WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
         host::prompts().ShowMessage(form_.hwnd(), text, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
     };
     WallDrive1.onChange = [this] { DriveChanged(); };
+    WallDrive1.onError = [this](const std::wstring& text) { DriveRefused(text); };
     WallFile1.onClick = [this] { LoadPreview(true); };
     WallFile1.onRightButton = [this] {
         if ((GetKeyState(VK_SHIFT) & 0x8000) && (GetKeyState(VK_CONTROL) & 0x8000)) ui::Raise(showPluginInfo);
@@ -264,8 +270,16 @@ void WallpaperPage::Prepare() {
     SelectPlacement(chosen);
 
     WallBMPFilename.SetText(WallFileName);
-    LoadPreview(false);
+    // The picture itself is read when the page is shown.
+    previewPending_ = true;
+    image_.visible = false;
+    Render();
+}
 
+void WallpaperPage::PageShown() {
+    if (!previewPending_) return;
+    previewPending_ = false;
+    LoadPreview(false);
     if (placement() == kCentre) {
         CentrePicture();
     } else {
@@ -299,6 +313,7 @@ void WallpaperPage::PlacementChosen(int index) {
         Open.Move(Open.left(), Open.top(), ui::ToTwips(10), ui::ToTwips(10));
         Open.surface().Resize(10, 10);
         Open.surface().Clear(WallPicture1.surface().backColor());
+        previewOf_.clear();
         LoadPreview(false);
         CentrePicture();
         WallImgSize[0].SetCaption(L"0");
@@ -340,6 +355,7 @@ bool WallpaperPage::LoadBitmapFile(const std::wstring& path) {
 }
 
 void WallpaperPage::LoadPreview(bool fromFileList) {
+    previewPending_ = false;
     ui::Hourglass wait;
     image_.visible = false;
     if (fromFileList) {
@@ -353,12 +369,15 @@ void WallpaperPage::LoadPreview(bool fromFileList) {
     const std::wstring path = WallBMPFilename.text();
     const std::wstring kind = LastThree(path);
     if (kind == L"BMP") {
-        LoadBitmapFile(path);  // a file that cannot be read leaves the earlier picture
-    } else if ((kind == L"JPG" || kind == L"GIF") && importPicture) {
-        importPicture(kind, Open, path);
+        // A file that cannot be read leaves the earlier picture.
+        if (LoadBitmapFile(path)) previewOf_ = path;
+    } else if (kind == L"JPG" || kind == L"GIF") {
+        // What the preview holds now is not this file's picture unless it was decoded.
+        previewOf_ = importPicture && importPicture(kind, Open, path) ? path : std::wstring();
     }
 
-    const int w = Open.surface().width(), h = Open.surface().height();
+    // The box's size, not its bitmap's: pixels that are not square widen the box alone.
+    const int w = ui::ToPixels(Open.width()), h = ui::ToPixels(Open.height());
     image_.width = ui::ToTwips(w) / PreviewScale;
     image_.height = ui::ToTwips(h) / PreviewScale;
     WallImgSize[0].SetCaption(std::to_wstring(w));
@@ -423,37 +442,51 @@ void WallpaperPage::Render() {
 
 void WallpaperPage::DriveChanged() {
     if (syncing_) return;
-    const std::wstring old = WallDir1.path();
     const std::wstring error = WallDir1.SetPath(std::wstring(1, WallDrive1.drive()) + L":");
-    if (error.empty()) return;
+    if (!error.empty()) DriveRefused(error);
+}
+
+void WallpaperPage::DriveRefused(const std::wstring& error) {
     host::prompts().ShowMessage(form_.hwnd(), error, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
-    if (old.size() >= 2 && old[1] == L':') {
+    // The list goes back to the directory list's drive.
+    const std::wstring dir = WallDir1.path();
+    if (dir.size() >= 2 && dir[1] == L':') {
         syncing_ = true;
-        WallDrive1.SetDrive(old[0]);
+        WallDrive1.SetDrive(dir[0]);
         syncing_ = false;
     }
 }
 
 std::wstring WallpaperPage::SaveImported() {
-    const int w = Open.surface().width(), h = Open.surface().height();
+    // The picture as the preview shows it: at the box's size, widened where its pixels are.
+    const std::string bytes = BmpBytes(Open.surface().dc(), Open.surface().width(), Open.surface().height(),
+                                       ui::ToPixels(Open.width()), ui::ToPixels(Open.height()));
+    if (bytes.empty()) return {};
+    // All or nothing: the file the desktop names now stays whole until the new one is.
     const std::wstring inProgramDir = WithBackslash(ProgramDir()) + kImportedWallpaperName;
-    if (WriteBmp(Open.surface().dc(), w, h, inProgramDir)) return inProgramDir;
+    if (WriteWholeFile(inProgramDir, bytes.data(), bytes.size())) return inProgramDir;
     // A read-only install folder: the user's own folder instead, never a file that isn't there.
     const std::wstring dir = UserDataDir();
     if (!dir.empty()) {
         const std::wstring inUserDir = WithBackslash(dir) + kImportedWallpaperName;
-        if (WriteBmp(Open.surface().dc(), w, h, inUserDir)) return inUserDir;
+        if (WriteWholeFile(inUserDir, bytes.data(), bytes.size())) return inUserDir;
     }
     return {};
 }
 
 void WallpaperPage::Apply() {
+    PageShown();
+    const std::wstring kind = LastThree(WallBMPFilename.text());
+    // A JPEG or GIF is applied as its decoded picture, never as whatever the preview held.
+    if ((kind == L"JPG" || kind == L"GIF") && previewOf_ != WallBMPFilename.text()) {
+        host::prompts().ShowMessage(form_.hwnd(), kNotDecoded, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (placement() == kCentre) {
         WallPosXY[0].SetCaption(L"0");
         WallPosXY[1].SetCaption(L"0");
     }
     const bool tile = placement() == kTile;
-    const std::wstring kind = LastThree(WallBMPFilename.text());
     if (kind == L"JPG" || kind == L"GIF") {
         const std::wstring written = SaveImported();
         // Nothing could be written: the wallpaper stays as it is.

@@ -34,8 +34,11 @@ public:
     void SetLabelsVisible(bool on);
 
     // Reads the desktop settings and shows them: at the dialog's load and whenever the
-    // user leaves the page (what was not applied is dropped).
+    // user leaves the page (what was not applied is dropped). The wallpaper's picture is
+    // not read here: decoding it may be slow, and most openings never show the page.
     void Prepare();
+    // The page comes into view: the prepared wallpaper's picture is read now, once.
+    void PageShown();
     // Loads the preview: the file chosen in the file list, or the one in the name box.
     void LoadPreview(bool fromFileList);
     // The apply button.
@@ -44,9 +47,10 @@ public:
     void SelectPlacement(int index);
     int placement() const { return Placement.selected(); }
 
-    // Decodes a JPEG ("JPG") or GIF ("GIF") file into a picture box, at its size in
-    // pixels. Unset, such files load nothing.
-    std::function<void(const std::wstring& kind, ui::PictureBox& box, const std::wstring& path)> importPicture;
+    // Decodes a JPEG ("JPG") or GIF ("GIF") file into a picture box, which takes the
+    // picture's size in twips; true when the picture was decoded. Unset, such files load
+    // nothing.
+    std::function<bool(const std::wstring& kind, ui::PictureBox& box, const std::wstring& path)> importPicture;
     // The plug-ins' information boxes (Shift+Ctrl with the right button on the file list).
     std::function<void()> showPluginInfo;
 
@@ -84,12 +88,16 @@ private:
     void CentrePicture();
     void Render();
     void DriveChanged();
+    void DriveRefused(const std::wstring& error);
     bool LoadBitmapFile(const std::wstring& path);
     std::wstring SaveImported();
 
     ui::Form& form_;
     Placed image_;
     bool syncing_ = false;
+    bool previewPending_ = false;  // prepared, its picture not read yet
+    std::wstring previewOf_;       // the file whose picture Open holds; empty when none
+
 };
 
 }  // namespace kesomaru

@@ -86,6 +86,7 @@ bool TestHost::KeyDown(int virtualKey) {
 }
 
 bool TestHost::DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) {
+    diskErrorModes.push_back(static_cast<UINT>(GetThreadErrorMode()));
     auto it = diskFree.find(root);
     if (it == diskFree.end()) return false;
     freeBytes = it->second;

@@ -92,6 +92,7 @@ public:
     TestDisplays displays;
 
     std::map<std::wstring, std::uint64_t> diskFree;  // root -> free bytes; absent = unreadable
+    std::vector<UINT> diskErrorModes;                // the thread's error mode at each free-space query
     std::map<std::wstring, UINT> driveTypes;          // absent = DRIVE_NO_ROOT_DIR
 
     // The system report: a Windows 95 machine with a Pentium, 24-bit colour and a mouse.

@@ -111,7 +111,7 @@ Tovuri::Tovuri(HICON icon)
     prepareWallpaperPage = [this] { Wallpaper.Prepare(); };
     Launcher.showFileDialog = [this] { return showFileDialog && showFileDialog(); };
     Wallpaper.importPicture = [this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
-        LoadPluginPicture(kind, box, path, hwnd());
+        return LoadPluginPicture(kind, box, path, hwnd());
     };
     Wallpaper.showPluginInfo = [this] { ShowPluginInformation(hwnd()); };
 
@@ -366,7 +366,11 @@ void Tovuri::TabClick(int previous) {
         helpContext_ = 7000;
         break;
     case 2: helpContext_ = 8000; break;
-    case 3: helpContext_ = 9000; break;
+    case 3:
+        // The wallpaper's picture is read only now that the page shows.
+        Wallpaper.PageShown();
+        helpContext_ = 9000;
+        break;
     default: break;
     }
 }

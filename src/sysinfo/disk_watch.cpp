@@ -3,6 +3,7 @@
 #include "character/members.h"
 #include "core/state.h"
 #include "host/host.h"
+#include "sysinfo/quiet_drives.h"
 
 namespace kesomaru {
 
@@ -16,7 +17,11 @@ int LowSpacePairSlot(bool readable, std::uint64_t freeBytes, int thresholdMb, in
 
 void LowSpaceCheck() {
     std::uint64_t freeBytes = 0;
-    const bool readable = host::disks().DiskFreeBytes(InfoFreeDisk, freeBytes);
+    bool readable = false;
+    {
+        QuietDriveErrors quiet;
+        readable = host::disks().DiskFreeBytes(InfoFreeDisk, freeBytes);
+    }
     SetImagePair(LowSpacePairSlot(readable, freeBytes, InfoFreeSize, CharaNo));
 }
 

@@ -5,6 +5,7 @@
 #include "character/keys.h"
 #include "core/state.h"
 #include "host/host.h"
+#include "sysinfo/quiet_drives.h"
 #include "sysinfo/system_report.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
@@ -125,6 +126,7 @@ TovuriS::TovuriS(HICON icon)
                                      systemPageShown() ? kSystemHelp : kDiskHelp);
     };
     DriveInfoDrive.onChange = [this] { DriveChanged(); };
+    DriveInfoDrive.onError = [this](const std::wstring& text) { DriveRefused(text); };
     ComboFreeSize.onChange = [this] { ThresholdChanged(ComboFreeSize.text()); };
     ComboFreeSize.onClick = [this] {
         // The edit part takes the picked item only after this notification.
@@ -252,6 +254,7 @@ void TovuriS::SwitchPage() {
 }
 
 void TovuriS::Survey() {
+    QuietDriveErrors quiet;
     DriveInfoLabel.SetCaption(L"");
     std::wstring text;
     for (int i = 0; i < DriveInfoDrive.listCount(); ++i) {
@@ -281,6 +284,16 @@ void TovuriS::DriveChanged() {
         return;
     }
     host::prompts().ShowMessage(hwnd(), kOnlyHardDisks, kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+    if (!InfoFreeDisk.empty()) DriveInfoDrive.SetDrive(InfoFreeDisk[0]);
+}
+
+void TovuriS::DriveRefused(const std::wstring& systemText) {
+    // A drive that cannot be read: an empty floppy or CD drive is no hard disk, and says
+    // so; a hard disk that cannot be read gives the system's own reason.
+    const wchar_t d = DriveInfoDrive.refusedDrive();
+    const bool fixed = d && host::disks().DriveType(std::wstring(1, d) + L":\\") == DRIVE_FIXED;
+    host::prompts().ShowMessage(hwnd(), fixed ? systemText : std::wstring(kOnlyHardDisks), kAppTitle,
+                                MB_OK | MB_ICONEXCLAMATION);
     if (!InfoFreeDisk.empty()) DriveInfoDrive.SetDrive(InfoFreeDisk[0]);
 }
 

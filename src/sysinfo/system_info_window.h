@@ -55,6 +55,7 @@ private:
     void Tick();
     void Animate();
     void DriveChanged();
+    void DriveRefused(const std::wstring& systemText);
     void ThresholdChanged(const std::wstring& text);
     void Ok();
 

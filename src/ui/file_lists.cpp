@@ -89,8 +89,11 @@ void DriveList::Command(int code) {
     if (code != CBN_SELCHANGE) return;
     const int index = listIndex();
     if (index < 0 || index >= static_cast<int>(letters_.size())) return;
-    const std::wstring error = SetDrive(letters_[static_cast<std::size_t>(index)]);
-    if (!error.empty()) Raise(onError, error);
+    const wchar_t letter = letters_[static_cast<std::size_t>(index)];
+    const std::wstring error = SetDrive(letter);
+    if (error.empty()) return;
+    refused_ = letter;
+    Raise(onError, error);
 }
 
 // --- directories ------------------------------------------------------------------------

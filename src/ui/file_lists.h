@@ -20,7 +20,10 @@ public:
     // onChange (the combo box's) follows a change of drive.
     std::wstring SetDrive(wchar_t letter);
 
+    // Raised when the user picked a drive that cannot be read (refusedDrive() is that
+    // drive); the list shows the current drive again.
     std::function<void(const std::wstring&)> onError;
+    wchar_t refusedDrive() const { return refused_; }
 
 protected:
     void Created() override;
@@ -30,6 +33,7 @@ private:
     void ShowCurrent();
     std::vector<wchar_t> letters_;
     wchar_t drive_ = 0;
+    wchar_t refused_ = 0;
 };
 
 // The directories on the way to the current one, opened, and its subdirectories below.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace kesomaru {
 namespace {
@@ -228,6 +230,59 @@ TEST_F(PictureImport, FailuresKeepTheBoxOrBlankItAsTheyShould) {
         EXPECT_DOUBLE_EQ(form.box.height(), 4.0 * TwipsPerPixel);
         EXPECT_EQ(form.box.surface().width(), 5);
         EXPECT_EQ(Pixel(form.box, 3, 2), form.box.surface().backColor());
+    }
+    EXPECT_TRUE(host_.boxes.empty());
+    form.Unload();
+}
+
+// Output a plug-in should not give: nothing of it is read past its own blocks, nothing
+// is drawn from it, and blocks of a failed call are left to the plug-in.
+TEST_F(PictureImport, DamagedPluginOutputIsCheckedBeforeItIsRead) {
+    StandIn(L"IFJPEG.SPI");
+    PreviewForm form;
+    form.Load();
+    const std::wstring log = pictures_.path() + L"calls.log";
+    const std::string logBytes(log.begin(), log.end());
+    struct Case {
+        int mode;
+        const char* what;
+        bool shown;
+    };
+    const Case cases[] = {
+        {1, "a sound picture, rows from the bottom", true},
+        {7, "a sound picture, rows from the top", true},
+        {3, "a header block too short for its height", false},
+        {4, "a header that says it is shorter than its fields", false},
+        {5, "the lowest 32-bit height", false},
+        {6, "the highest 32-bit height", false},
+        {8, "a failed call that hands out blocks", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(log.c_str());
+        const std::wstring file =
+            pictures_.Write(L"out.jpg", "4 3 96 96 " + std::to_string(c.mode) + " " + logBytes);
+        EXPECT_EQ(LoadPluginPicture(L"JPG", form.box, file), c.shown);
+        EXPECT_EQ(form.box.surface().width(), 4);
+        EXPECT_EQ(form.box.surface().height(), 3);
+        // The top row is marked: a picture shown stands the right way up.
+        EXPECT_EQ(Pixel(form.box, 1, 0), c.shown ? RGB(0xF0, 0x40, 0x80) : form.box.surface().backColor());
+        EXPECT_EQ(Pixel(form.box, 1, 2), c.shown ? RGB(0x20, 0x40, 0x80) : form.box.surface().backColor());
+        std::ifstream in{std::filesystem::path(log)};
+        std::string word;
+        in >> word;
+        EXPECT_EQ(word, "info");
+        in >> word;
+        EXPECT_EQ(word, "picture");
+        if (c.mode == 8) {
+            unsigned long long a = 0, b = 0;
+            ASSERT_TRUE(in >> word >> std::hex >> a >> b);
+            for (unsigned long long h : {a, b}) {
+                const auto handle = reinterpret_cast<HLOCAL>(static_cast<UINT_PTR>(h));
+                EXPECT_NE(LocalFlags(handle), static_cast<UINT>(LMEM_INVALID_HANDLE)) << "not freed by the loader";
+                LocalFree(handle);
+            }
+        }
     }
     EXPECT_TRUE(host_.boxes.empty());
     form.Unload();

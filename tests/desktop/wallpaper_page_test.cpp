@@ -3,9 +3,12 @@
 // the converted picture.
 #include "core/paths.h"
 #include "core/state.h"
+#include "desktop/picture_import.h"
 #include "desktop/wallpaper_page.h"
+#include "desktop/whole_file.h"
 #include "host/test_desktop_settings.h"
 #include "host/test_host.h"
+#include "picture_files.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "ui/buttons.h"
@@ -17,6 +20,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwctype>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -156,6 +161,7 @@ TEST_F(WallpaperPageTest, EachPlacementWritesItsValuesAndReadsBackAsItself) {
         // Preparing again (leaving the page and coming back) shows what was applied.
         desktop.values[kDesktop + L"\\Wallpaper"] = c.file;
         f.page.Prepare();
+        f.page.PageShown();
         EXPECT_EQ(f.page.placement(), c.readBack);
         if (c.placement == 2) {
             EXPECT_EQ(f.page.WallHScroll1.value(), c.x);
@@ -194,6 +200,7 @@ TEST_F(WallpaperPageTest, ThePictureShowsScaledAndTheBarsStopAtItsOwnSize) {
     PageForm f;
     f.Show();
     f.page.Prepare();
+    f.page.PageShown();
     ASSERT_EQ(f.page.placement(), 2);
     EXPECT_EQ(f.page.WallImgSize[0].caption(), L"64");
     EXPECT_EQ(f.page.WallImgSize[1].caption(), L"48");
@@ -238,8 +245,10 @@ TEST_F(WallpaperPageTest, AnImportedPictureIsAppliedAsTheProgramsOwnBitmap) {
     std::wstring asked;
     f.page.importPicture = [&](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
         asked = kind + L" " + path;
+        box.Move(box.left(), box.top(), ui::ToTwips(40), ui::ToTwips(30));
         box.surface().Resize(40, 30);
         box.surface().Clear(RGB(0, 200, 0));
+        return true;
     };
     f.Show();
     f.page.Prepare();
@@ -277,6 +286,7 @@ TEST_F(WallpaperPageTest, AnImportedPictureIsAppliedAsTheProgramsOwnBitmap) {
         EXPECT_EQ(h, 30);
         // Prepared again, the page previews the written bitmap itself.
         f.page.Prepare();
+        f.page.PageShown();
         EXPECT_EQ(f.page.WallBMPFilename.text(), applied);
         EXPECT_EQ(f.page.WallImgSize[1].caption(), L"30");
         DeleteFileW(applied.c_str());
@@ -317,6 +327,231 @@ TEST_F(WallpaperPageTest, DamagedDesktopValuesReadAsNumbersOrNothing) {
         EXPECT_EQ(f.page.placement(), c.placement);
         f.Unload();
     }
+}
+
+
+// The file's bytes; empty when it cannot be read.
+std::string BytesOf(const std::wstring& path) {
+    std::ifstream f(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The page decoding through the plug-ins of a folder of its own, as the dialog has it.
+class ImportingPage : public WallpaperPageTest {
+protected:
+    void SetUp() override {
+        WallpaperPageTest::SetUp();
+        SetPluginDirectory(plugins.path());
+        own = WithBackslash(ProgramDir()) + kImportedWallpaperName;
+        DeleteFileW(own.c_str());
+    }
+    void TearDown() override {
+        SetWholeFileFailureAfter(-1);
+        SetPluginDirectory(L"");
+        DeleteFileW(own.c_str());
+        for (const auto& p : made) DeleteFileW(p.c_str());
+        WallpaperPageTest::TearDown();
+    }
+    void Decoding(PageForm& f) {
+        f.page.importPicture = [&f, this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
+            ++decodes;
+            return LoadPluginPicture(kind, box, path, f.hwnd());
+        };
+    }
+    std::wstring Picture(const std::wstring& name, const std::string& bytes) {
+        const std::wstring path = dir + L"\\" + name;
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+        made.push_back(path);
+        return path;
+    }
+
+    TempDir plugins;
+    std::wstring own;
+    std::vector<std::wstring> made;
+    int decodes = 0;
+};
+
+// A JPEG or GIF that was not decoded is never applied: not the picture shown before it,
+// not a blank one. The box says so; nothing is written; the desktop keeps its wallpaper.
+TEST_F(ImportingPage, APictureThatWasNotDecodedIsNotApplied) {
+    plugins.Copy(BuildDir() + L"IFJPEG.SPI", L"IFJPEG.SPI");
+    // A bitmap with a JPEG's name, and a GIF with no plug-in to read it.
+    std::ifstream bmpIn(std::filesystem::path(bmp), std::ios::binary);
+    const std::string bmpBytes((std::istreambuf_iterator<char>(bmpIn)), std::istreambuf_iterator<char>());
+    Picture(L"really_a_bitmap.jpg", bmpBytes);
+    Picture(L"no_plugin.gif", "GIF89a");
+    PictureFilePattern = L"*.bmp;*.jpg;*.gif";
+    struct Case {
+        const wchar_t* name;
+        std::vector<std::wstring> boxesBefore;  // what the preview said when it was picked
+    };
+    const Case cases[] = {
+        {L"really_a_bitmap.jpg", {}},
+        {L"no_plugin.gif", {L"ERR:48 DLL の読み込みでエラーが発生しました。\r\rIFGIF.SPI が見つかりません。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        desktop.values.clear();
+        desktop.wallpapers.clear();
+        desktop.values[kDesktop + L"\\Wallpaper"] = bmp;
+        PageForm f;
+        Decoding(f);
+        f.Show();
+        f.page.Prepare();
+        f.page.PageShown();
+        Pick(f, c.name);
+        ASSERT_EQ(f.page.WallBMPFilename.text(), dir + L"\\" + c.name);
+        ASSERT_EQ(host.boxes.size(), c.boxesBefore.size());
+        for (std::size_t i = 0; i < c.boxesBefore.size(); ++i) EXPECT_EQ(host.boxes[i].text, c.boxesBefore[i]);
+        host.boxes.clear();
+        f.page.Apply();
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, L"画像を読み込めませんでした。");
+        EXPECT_EQ(host.boxes[0].title, L"パトロール準備");
+        EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_TRUE(desktop.wallpapers.empty());
+        EXPECT_EQ(desktop.Value(kDesktop, L"Wallpaper"), bmp);
+        EXPECT_EQ(desktop.Value(kDesktop, L"TileWallpaper"), L"");
+        EXPECT_EQ(GetFileAttributesW(own.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
+        host.boxes.clear();
+        f.Unload();
+    }
+}
+
+// The converted bitmap replaces the old one whole or not at all: a write that gives out
+// part way leaves the old file's bytes, and the desktop naming it.
+TEST_F(ImportingPage, TheImportedBitmapIsWrittenWholeOrNotAtAll) {
+    const std::string old = "the wallpaper applied before, still on the desktop";
+    std::ofstream(std::filesystem::path(own), std::ios::binary) << old;
+    desktop.values[kDesktop + L"\\Wallpaper"] = own;
+    Picture(L"photo.jpg", "not read");
+    PageForm f;
+    f.page.importPicture = [](const std::wstring&, ui::PictureBox& box, const std::wstring&) {
+        box.Move(box.left(), box.top(), ui::ToTwips(40), ui::ToTwips(30));
+        box.surface().Resize(40, 30);
+        box.surface().Clear(RGB(0, 200, 0));
+        return true;
+    };
+    f.Show();
+    f.page.Prepare();
+    f.page.PageShown();
+    const std::wstring programDir = WithBackslash(ProgramDir());
+    auto strays = [&] {
+        int n = 0;
+        WIN32_FIND_DATAW fd;
+        const HANDLE h = FindFirstFileW((programDir + L"kes*.tmp").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do ++n;
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        return n;
+    };
+    const int straysBefore = strays();
+    const long long full = 14 + 40 + 40 * 3 * 30;  // file header, bitmap header, 30 rows of 120 bytes
+    for (long long after : {0LL, 10LL, 54LL, full - 1}) {
+        SCOPED_TRACE(after);
+        desktop.wallpapers.clear();
+        Pick(f, L"sky.bmp");
+        Pick(f, L"photo.jpg");
+        SetWholeFileFailureAfter(after);
+        f.page.Apply();
+        SetWholeFileFailureAfter(-1);
+        EXPECT_EQ(BytesOf(own), old);
+        EXPECT_TRUE(desktop.wallpapers.empty()) << "the wallpaper stays as it is";
+        EXPECT_EQ(desktop.Value(kDesktop, L"Wallpaper"), own);
+        EXPECT_EQ(strays(), straysBefore) << "no half-written file left behind";
+    }
+    // Whole, it takes the old file's place.
+    Pick(f, L"sky.bmp");
+    Pick(f, L"photo.jpg");
+    f.page.Apply();
+    ASSERT_EQ(desktop.wallpapers.size(), 2u);
+    EXPECT_EQ(desktop.wallpapers[0].path, own);
+    EXPECT_EQ(static_cast<long long>(BytesOf(own).size()), full);
+    f.Unload();
+}
+
+// A picture whose pixels are not square is widened in the preview, in its size and in the
+// bitmap applied, not only in the hidden box.
+TEST_F(ImportingPage, DifferentDensitiesWidenThePreviewAndTheSize) {
+    plugins.Copy(TestDir() + L"FAKE.SPI", L"IFJPEG.SPI");
+    Picture(L"wide.jpg", "4 3 2 1 1");  // 4 x 3 pixels, twice as wide as high
+    PageForm f;
+    Decoding(f);
+    f.Show();
+    f.page.Prepare();
+    f.page.PageShown();
+    Pick(f, L"wide.jpg");
+    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"6");
+    EXPECT_EQ(f.page.WallImgSize[1].caption(), L"3");
+    const double scale = ui::ScreenWidth() / 3405.0;
+    EXPECT_NEAR(f.page.picture().width, 6 * ui::TwipsPerPixel() / scale, 0.01);
+    EXPECT_NEAR(f.page.picture().height, 3 * ui::TwipsPerPixel() / scale, 0.01);
+    f.page.Apply();
+    int w = 0, h = 0;
+    EXPECT_EQ(MiddleOfBmp(own, w, h), RGB(0x20, 0x40, 0x80));
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 3);
+    EXPECT_TRUE(host.boxes.empty());
+    f.Unload();
+}
+
+// Preparing the page reads no picture: that waits until the page is shown, and happens
+// once for each showing.
+TEST_F(ImportingPage, ThePictureIsReadWhenThePageShowsNotWhenItIsPrepared) {
+    desktop.values[kDesktop + L"\\Wallpaper"] = Picture(L"current.jpg", "4 3 96 96 1");
+    PageForm f;
+    Decoding(f);
+    f.Show();
+    f.page.Prepare();
+    EXPECT_EQ(decodes, 0);
+    f.page.PageShown();
+    EXPECT_EQ(decodes, 1);
+    ASSERT_EQ(host.boxes.size(), 1u) << "the missing plug-in, said when the page shows";
+    f.page.PageShown();
+    EXPECT_EQ(decodes, 1);
+    plugins.Copy(TestDir() + L"FAKE.SPI", L"IFJPEG.SPI");
+    f.page.Prepare();
+    EXPECT_EQ(decodes, 1);
+    f.page.PageShown();
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"4");
+    f.Unload();
+}
+
+// A drive that cannot be read: the system's reason under the dialog's caption, and the
+// lists stay where they were.
+TEST_F(WallpaperPageTest, ADriveThatCannotBeReadSaysWhy) {
+    wchar_t letter = 0;
+    for (wchar_t l = L'q'; l <= L'y' && !letter; ++l)
+        if (!(GetLogicalDrives() & (1u << (l - L'a')))) letter = l;
+    ASSERT_NE(letter, 0);
+    const std::wstring device = std::wstring(1, letter) + L":";
+    ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), (dir + L"\\gone").c_str()));
+    PageForm f;
+    f.Show();
+    f.page.Prepare();
+    const std::wstring shown = f.page.WallDir1.path();
+    f.page.WallDrive1.Refresh();
+    int index = -1;
+    for (int i = 0; i < f.page.WallDrive1.listCount(); ++i)
+        if (f.page.WallDrive1.itemText(i).substr(0, 2) == device) index = i;
+    ASSERT_GE(index, 0) << "the drive is listed";
+    SendMessageW(f.page.WallDrive1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(f.page.WallDrive1.hwnd()), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(f.page.WallDrive1.hwnd()));
+    DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_FALSE(host.boxes[0].text.empty());
+    EXPECT_EQ(host.boxes[0].title, L"パトロール準備");
+    EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(f.page.WallDir1.path(), shown);
+    EXPECT_EQ(f.page.WallDrive1.drive(), static_cast<wchar_t>(std::towlower(shown[0])));
+    wchar_t selected[64] = {};
+    GetWindowTextW(f.page.WallDrive1.hwnd(), selected, 64);
+    EXPECT_EQ(std::towlower(selected[0]), std::towlower(shown[0])) << "the list shows the directory's drive again";
+    f.Unload();
 }
 
 }  // namespace

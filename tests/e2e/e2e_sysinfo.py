@@ -19,6 +19,8 @@ CLIENT_H = 339  # the client area: the frame (660 + 4300 twips) and a margin of 
 # A drive with no room at all: a drive letter for /sys, a disk to Wine where nothing is free.
 PREFIX = os.environ.get("WINEPREFIX", "")
 NO_ROOM = os.path.join(PREFIX, "dosdevices", "p:") if PREFIX else ""
+# A CD drive with no disk in it: a drive letter for a directory that is not there.
+NOT_READY = os.path.join(PREFIX, "dosdevices", "q:") if PREFIX else ""
 
 first_start_then_stop()
 reg_set("Control", "OpeningTitle", "1")
@@ -43,6 +45,9 @@ DRIVES = r"HKLM\Software\Wine\Drives"
 if NO_ROOM and not os.path.lexists(NO_ROOM):
     os.symlink("/sys", NO_ROOM)
     run(WINE, "reg", "add", DRIVES, "/v", "p:", "/d", "hd", "/f")  # a hard disk to Wine
+    if not os.path.lexists(NOT_READY):
+        os.symlink(os.path.join(BUILD, "e2e_no_disk_here"), NOT_READY)
+        run(WINE, "reg", "add", DRIVES, "/v", "q:", "/d", "cdrom", "/f")
     restart_wine()
 
 
@@ -50,6 +55,9 @@ def cleanup_drive():
     if NO_ROOM and os.path.islink(NO_ROOM):
         os.unlink(NO_ROOM)
         run(WINE, "reg", "delete", DRIVES, "/v", "p:", "/f")
+        if os.path.islink(NOT_READY):
+            os.unlink(NOT_READY)
+            run(WINE, "reg", "delete", DRIVES, "/v", "q:", "/f")
         restart_wine()
 
 
@@ -175,6 +183,26 @@ if win:
     check(not windows("^Kesomaru$"), "the drive is taken as a hard disk")
     run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_drive.png"))
     check(bool(windows(SYSINFO)), "the window stays while the drive is chosen")
+
+    # The CD drive with no disk: it says so at once, and the list keeps the drive chosen.
+    list_area = (*client(win, 12, 66), 150, 22)
+    click_at(*client(win, 87, 78))
+    time.sleep(0.5)
+    click_at(*client(win, 87, 78))
+    time.sleep(0.5)
+    list_before = crop(*list_area)[2]  # focused, as it will be again after the box
+    run("xdotool", "key", "q")
+    box = wait_window("^Kesomaru$", 8)
+    check(box is not None, "a drive that is not ready says it is no hard disk")
+    if box:
+        time.sleep(0.5)
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_not_ready.png"))
+        click_ok(box)
+        time.sleep(1)
+        check(not windows("^Kesomaru$"), "OK closes the box")
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_sysinfo_not_ready_after.png"))
+        check(crop(*list_area)[2] == list_before, "the drive list shows the watched drive again")
+    check(bool(windows(SYSINFO)), "the window stays after the message")
     click_at(x + w - 17, y + 11)  # the close box
     time.sleep(1)
     check(not windows(SYSINFO), "the close box closes the window")

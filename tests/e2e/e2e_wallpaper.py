@@ -1,6 +1,8 @@
 """A JPEG picture made the desktop wallpaper from the preparation dialog's wallpaper page,
 with the pointer: the page decodes it through the program's own plug-in, writes it as the
-program's own bitmap and hands that to the system, which stores it."""
+program's own bitmap and hands that to the system, which stores it. A CD drive with no disk
+chosen in the page's drive list says why and the list stays."""
+import atexit
 import os
 import re
 import struct
@@ -50,6 +52,30 @@ if os.path.exists(OWN_BMP):
     os.unlink(OWN_BMP)
 
 first_start_then_stop()
+# A CD drive with no disk in it: a drive letter for a directory that is not there. Wine's
+# mount manager learns the drives when its session starts.
+NOT_READY = os.path.join(PREFIX, "dosdevices", "q:")
+DRIVES = r"HKLM\Software\Wine\Drives"
+WINESERVER = os.environ.get("WINESERVER", "wineserver")
+
+
+def restart_wine():
+    run(WINESERVER, "-k")
+    run(WINESERVER, "-w")
+
+
+def cleanup_drive():
+    if os.path.islink(NOT_READY):
+        os.unlink(NOT_READY)
+        run(WINE, "reg", "delete", DRIVES, "/v", "q:", "/f")
+        restart_wine()
+
+
+if not os.path.lexists(NOT_READY):
+    os.symlink(os.path.join(BUILD, "e2e_no_disk_here"), NOT_READY)
+    run(WINE, "reg", "add", DRIVES, "/v", "q:", "/d", "cdrom", "/f")
+    restart_wine()
+    atexit.register(cleanup_drive)
 reg_set("Control", "OpeningTitle", "1")
 reg_set("Control", "RandomMessage", "0")
 reg_set("Control", "AutoRerunTime", "0")
@@ -88,6 +114,32 @@ if dlg:
         check(size == (64, 48) and colour[1] > 150 and colour[0] < 60 and colour[2] < 60,
               f"it holds the decoded picture ({size}, middle {colour})")
     check(reg_get("Browse", "WallPaperDir") in (None, "C:\\kesowall"), "nothing is stored before the patrol ends")
+
+    # The drive list (the page's frame at 240, 480; the list at 120, 240 in it), the CD
+    # drive chosen with the keyboard: two clicks open and close the list, the letter picks.
+    def list_pixels():
+        wx, wy, _, _ = geometry(dlg)
+        return subprocess.run(["import", "-window", "root", "-crop", f"130x18+{wx + 3 + 26}+{wy + 22 + 49}", "-depth", "8",
+                               "rgb:-"], capture_output=True).stdout
+    for _ in range(2):
+        click_twips(dlg, 240 + 120 + 1020, 480 + 240 + 157)
+        time.sleep(0.5)
+    before = list_pixels()  # focused, as it will be again after the box
+    run("xdotool", "key", "q")
+    end = time.time() + 8
+    boxes = []
+    while time.time() < end and not boxes:
+        boxes = [w for w in windows("^パトロール準備$") if w != dlg]
+        time.sleep(0.2)
+    check(bool(boxes), "a drive that is not ready says why, under the dialog's caption")
+    if boxes:
+        time.sleep(0.5)
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_wallpaper_not_ready.png"))
+        click_ok(boxes[0])
+        time.sleep(1)
+        check([w for w in windows("^パトロール準備$") if w != dlg] == [], "OK closes the box")
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_wallpaper_not_ready_after.png"))
+        check(list_pixels() == before, "the drive list shows the directory's drive again")
 stop(p)
 if os.path.exists(OWN_BMP):
     os.unlink(OWN_BMP)

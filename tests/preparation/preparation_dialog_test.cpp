@@ -5,6 +5,7 @@
 #include "character/image_store.h"
 #include "core/settings.h"
 #include "desktop/exit_commands.h"
+#include "desktop/picture_import.h"
 #include "dialogs/splash_window.h"
 #include "core/state.h"
 #include "host/test_host.h"
@@ -24,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -348,6 +351,63 @@ TEST_F(Preparation, PagesHelpAndEnabling) {
     const Script run = RunDialog(steps);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(run.ran, static_cast<int>(steps.size()));
+}
+
+// The wallpaper's picture is read by its plug-in only when the wallpaper page is shown:
+// not by the load and unload at start-up, nor by an opening that never shows the page.
+TEST_F(Preparation, ThePictureIsDecodedOnlyWhenTheWallpaperPageShows) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring testDir = exe;
+    testDir.erase(testDir.find_last_of(L'\\') + 1);
+    const std::wstring plugins = TempDir() + L"plugins\\";
+    CreateDirectoryW(plugins.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((testDir + L"FAKE.SPI").c_str(), (plugins + L"IFJPEG.SPI").c_str(), FALSE));
+    SetPluginDirectory(plugins);
+    // The stand-in plug-in adds a line to the log at each call.
+    const std::wstring log = TempDir() + L"decodes.log";
+    const std::wstring picture = TempDir() + L"wallpaper.jpg";
+    DeleteFileW(log.c_str());
+    const std::string order = "4 3 96 96 1 " + std::string(log.begin(), log.end());
+    WriteBytes(picture, order.data(), static_cast<DWORD>(order.size()));
+    host.desktop.values[L"Control Panel\\desktop\\Wallpaper"] = picture;
+    auto calls = [&] {
+        std::ifstream in{std::filesystem::path(log)};
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> once = {"info", "picture"};
+
+    LoadAndUnloadPreparationDialog();
+    EXPECT_TRUE(calls().empty()) << "start-up decodes nothing";
+    const Script run = RunDialog({
+        [&](Tovuri& t) {
+            EXPECT_TRUE(calls().empty()) << "opening decodes nothing";
+            ChooseTab(t.SSTab1, 2);
+        },
+        [&](Tovuri& t) {
+            EXPECT_TRUE(calls().empty());
+            ChooseTab(t.SSTab1, 3);
+        },
+        [&](Tovuri& t) {
+            EXPECT_EQ(calls(), once) << "the page shows: one decode";
+            EXPECT_EQ(t.Wallpaper.WallImgSize[0].caption(), L"4");
+            ChooseTab(t.SSTab1, 0);
+        },
+        [&](Tovuri& t) {
+            EXPECT_EQ(calls(), once) << "leaving prepares the page without decoding";
+            Click(t.TOVURI_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 4);
+    EXPECT_TRUE(host.boxes.empty());
+    SetPluginDirectory(L"");
+    DeleteFileW(log.c_str());
+    DeleteFileW(picture.c_str());
+    DeleteFileW((plugins + L"IFJPEG.SPI").c_str());
+    RemoveDirectoryW(plugins.c_str());
 }
 
 // Enter in a text field and Escape anywhere press "準備完了(&C)"; what was typed stays in

@@ -513,6 +513,83 @@ TEST_F(SystemInfo, OnlyAHardDiskCanBeWatched) {
     EXPECT_EQ(InfoFreeDisk, L"z:\\") << "kept after the window closed";
 }
 
+// A drive letter standing for a directory that is not there: a drive that cannot be read,
+// as an empty floppy or CD drive is.
+class UnreadableDrive {
+public:
+    UnreadableDrive() {
+        for (wchar_t l = L'q'; l <= L'y' && !letter; ++l)
+            if (!(GetLogicalDrives() & (1u << (l - L'a')))) letter = l;
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        if (letter) defined_ = DefineDosDeviceW(0, device().c_str(), (std::wstring(temp) + L"kesomaru_gone").c_str());
+    }
+    ~UnreadableDrive() {
+        if (defined_) DefineDosDeviceW(DDD_REMOVE_DEFINITION, device().c_str(), nullptr);
+    }
+    std::wstring device() const { return std::wstring(1, letter) + L":"; }
+    std::wstring root() const { return device() + L"\\"; }
+    bool ready() const { return defined_; }
+    wchar_t letter = 0;
+
+private:
+    bool defined_ = false;
+};
+
+// Picking a drive that cannot be read answers at once: not a hard disk, or for a hard disk
+// the system's reason; the list and the watched drive stay as they were.
+TEST_F(SystemInfo, ADriveThatCannotBeReadSaysSo) {
+    UnreadableDrive drive;
+    ASSERT_TRUE(drive.ready());
+    const Script run = RunSystemInfo({[&](TovuriS& t) {
+        t.DriveInfoDrive.Refresh();
+        const int index = IndexOfDrive(t.DriveInfoDrive, drive.letter);
+        ASSERT_GE(index, 0) << "the drive is listed";
+        struct Case {
+            UINT type;
+            bool hardDiskMessage;
+        };
+        for (const Case& c : {Case{DRIVE_CDROM, true}, Case{DRIVE_REMOVABLE, true}, Case{DRIVE_FIXED, false}}) {
+            SCOPED_TRACE(c.type);
+            host.boxes.clear();
+            host.driveTypes[drive.root()] = c.type;
+            Choose(t.DriveInfoDrive, index);
+            ASSERT_EQ(host.boxes.size(), 1u);
+            if (c.hardDiskMessage) {
+                EXPECT_EQ(host.boxes[0].text, L"ハードディスク以外指定出来ません。");
+            } else {
+                EXPECT_NE(host.boxes[0].text, L"ハードディスク以外指定出来ません。");
+                EXPECT_FALSE(host.boxes[0].text.empty()) << "the system's reason";
+            }
+            EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+            EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            EXPECT_EQ(InfoFreeDisk, L"c:\\");
+            EXPECT_EQ(t.DriveInfoDrive.drive(), L'c');
+            EXPECT_EQ(t.DriveInfoDrive.listIndex(), IndexOfDrive(t.DriveInfoDrive, L'c'));
+        }
+        t.TOVURIS_OK.Click();
+    }});
+    EXPECT_EQ(run.ran, 1);
+}
+
+// Free space is asked with the system's critical-error boxes off, and the thread's own
+// setting comes back afterwards.
+TEST_F(SystemInfo, FreeSpaceIsAskedWithoutSystemBoxes) {
+    const UINT before = GetThreadErrorMode();
+    ASSERT_FALSE(before & SEM_FAILCRITICALERRORS) << "the program's own setting is the system's";
+    host.diskErrorModes.clear();
+    InfoFreeSize = 10;
+    LowSpaceCheck();
+    const Script run = RunSystemInfo({[&](TovuriS& t) {
+        t.Survey();
+        t.TOVURIS_OK.Click();
+    }});
+    EXPECT_EQ(run.ran, 1);
+    ASSERT_GE(host.diskErrorModes.size(), 3u) << "the watch, and a survey of c: and z:";
+    for (UINT mode : host.diskErrorModes) EXPECT_TRUE(mode & SEM_FAILCRITICALERRORS) << mode;
+    EXPECT_EQ(GetThreadErrorMode(), before);
+}
+
 TEST_F(SystemInfo, TheThresholdBoxTakesNumbersFromZeroToAHundred) {
     RunSystemInfo({[&](TovuriS& t) {
         EXPECT_EQ(t.ComboFreeSize.text(), L"30");
