@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
-#include "desktop/whole_file.h"
+#include "core/atomic_file.h"
 #include "host/desktop_settings.h"
 #include "host/host.h"
 #include "ui/handles.h"
@@ -464,12 +464,12 @@ std::wstring WallpaperPage::SaveImported() {
     if (bytes.empty()) return {};
     // All or nothing: the file the desktop names now stays whole until the new one is.
     const std::wstring inProgramDir = WithBackslash(ProgramDir()) + kImportedWallpaperName;
-    if (WriteWholeFile(inProgramDir, bytes.data(), bytes.size())) return inProgramDir;
+    if (WriteFileAtomic(inProgramDir, bytes)) return inProgramDir;
     // A read-only install folder: the user's own folder instead, never a file that isn't there.
     const std::wstring dir = UserDataDir();
     if (!dir.empty()) {
         const std::wstring inUserDir = WithBackslash(dir) + kImportedWallpaperName;
-        if (WriteWholeFile(inUserDir, bytes.data(), bytes.size())) return inUserDir;
+        if (WriteFileAtomic(inUserDir, bytes)) return inUserDir;
     }
     return {};
 }

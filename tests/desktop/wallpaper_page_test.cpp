@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "desktop/picture_import.h"
 #include "desktop/wallpaper_page.h"
-#include "desktop/whole_file.h"
+#include "core/atomic_file.h"
 #include "host/test_desktop_settings.h"
 #include "host/test_host.h"
 #include "picture_files.h"
@@ -346,7 +346,7 @@ protected:
         DeleteFileW(own.c_str());
     }
     void TearDown() override {
-        SetWholeFileFailureAfter(-1);
+        SetAtomicWriteFault({});
         SetPluginDirectory(L"");
         DeleteFileW(own.c_str());
         for (const auto& p : made) DeleteFileW(p.c_str());
@@ -439,7 +439,7 @@ TEST_F(ImportingPage, TheImportedBitmapIsWrittenWholeOrNotAtAll) {
     auto strays = [&] {
         int n = 0;
         WIN32_FIND_DATAW fd;
-        const HANDLE h = FindFirstFileW((programDir + L"kes*.tmp").c_str(), &fd);
+        const HANDLE h = FindFirstFileW((programDir + L"~kes*.tmp").c_str(), &fd);
         if (h != INVALID_HANDLE_VALUE) {
             do ++n;
             while (FindNextFileW(h, &fd));
@@ -454,9 +454,9 @@ TEST_F(ImportingPage, TheImportedBitmapIsWrittenWholeOrNotAtAll) {
         desktop.wallpapers.clear();
         Pick(f, L"sky.bmp");
         Pick(f, L"photo.jpg");
-        SetWholeFileFailureAfter(after);
+        SetAtomicWriteFault({.failAfterBytes = after});
         f.page.Apply();
-        SetWholeFileFailureAfter(-1);
+        SetAtomicWriteFault({});
         EXPECT_EQ(BytesOf(own), old);
         EXPECT_TRUE(desktop.wallpapers.empty()) << "the wallpaper stays as it is";
         EXPECT_EQ(desktop.Value(kDesktop, L"Wallpaper"), own);
