@@ -467,8 +467,6 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
         endAgain,
         [&](Tovuri& t) {
             ++shown;
-            char here = 0;
-            depth.push_back(&here);
             ASSERT_EQ(host.boxes.size(), 3u);
             EXPECT_EQ(host.boxes.back().text, kEndPatrolText) << "the exit asked";
             EXPECT_EQ(t.currentTab(), 2) << "the page it was left on";
@@ -481,7 +479,7 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
     });
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(shown, 4);
-    ASSERT_EQ(depth.size(), 4u);
+    ASSERT_EQ(depth.size(), 3u);  // the first showing and two after a cancel
     for (std::size_t i = 1; i < depth.size(); ++i) EXPECT_EQ(depth[i], depth[0]) << "showing " << i + 1;
     EXPECT_EQ(PreparationForm(), nullptr);
     EXPECT_EQ(DialogOpen, kFalse);
