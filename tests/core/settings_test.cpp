@@ -266,6 +266,10 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
         {L"", L"CharaNo", L"６", charaNo, 1, Loaded},  // a full-width digit is no number
         {L"", L"CharaNo", L"40000", charaNo, 1, Repaired},
         {L"", L"CharaNo", digits, charaNo, 1, Repaired},
+        {L"", L"CharaNo", L"1e300", charaNo, 1, Repaired},
+        {L"", L"CharaNo", L"-1e300", charaNo, 1, Repaired},
+        {L"Profile", L"Profile2SpeedSecnd", L"1e300", speedSecnd, 100, Repaired},
+        {L"Control", L"AutoRerunTime", L"-1e300", [] { return static_cast<long long>(AutoRerunTime); }, 10, Repaired},
         {L"", L"CharaNo", L"2.5", charaNo, 2, Loaded},  // a half to the even neighbour
         {L"", L"CharaNo", L"3.5", charaNo, 4, Loaded},
         {L"", L"CharaNo", L"5abc", charaNo, 5, Loaded},
