@@ -53,6 +53,7 @@ stop(p)
 ends = [("the end of the Windows session", [WINE, "wineboot", "--end-session"], "0"),
         ("a close from another program", [WINE, "taskkill", "/im", "TOVURI95.EXE"], "-1")]
 for what, command, stored in ends:
+    reg_set("Menu", "StopCheck", "-1" if stored == "0" else "0")  # the menu switches it to `stored`
     p = start()
     check(wait_window(re.escape(CHARACTER)) is not None, f"the character window appears before {what}")
     time.sleep(1)
