@@ -3,6 +3,7 @@
 #include "app/clock_tick.h"
 #include "app/close_down.h"
 #include "app/startup.h"
+#include "desktop/exit_commands.h"
 
 #include <memory>
 
@@ -22,7 +23,26 @@ void PatrolWindow::OnLoad() {
     StartUp(*this);
 }
 
-void PatrolWindow::OnQueryUnload() { CloseDown(*this); }
+void PatrolWindow::OnQueryUnload() {
+    CloseDown(*this, !sessionEnding_ ? CloseSave::SayFailure : sessionSaved_ ? CloseSave::Done : CloseSave::Quiet);
+}
+
+LRESULT PatrolWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Windows asks before it ends the session: the settings are stored now, while the
+    // program may still take its time, and the end is never refused.
+    if (msg == WM_QUERYENDSESSION) {
+        if (SettingsInHand) {
+            SaveForTheEnd(false);
+            sessionSaved_ = true;
+        }
+        return TRUE;
+    }
+    if (msg == WM_ENDSESSION) {
+        sessionEnding_ = wp != 0;
+        if (!wp) sessionSaved_ = false;  // the session goes on: the next end saves again
+    }
+    return TovuriC::HandleMessage(msg, wp, lp);
+}
 
 TovuriC& CreatePatrolWindow() {
     InstallCharacterWindow(std::make_unique<PatrolWindow>());

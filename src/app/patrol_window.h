@@ -14,9 +14,12 @@ public:
 protected:
     void OnLoad() override;
     void OnQueryUnload() override;
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     bool started_ = false;
+    bool sessionEnding_ = false;  // Windows said it ends the session: the close-down shows no box
+    bool sessionSaved_ = false;   // saved when Windows asked whether the session may end
 };
 
 // Makes the program's character window (replacing any other) and returns it, not yet loaded.

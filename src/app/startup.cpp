@@ -244,6 +244,7 @@ void InitProgram(TovuriC& c) {
     HelpFilePath = AppDir + L"TOVURI95.HLP";
     SettingsPlaceWindow = c.hwnd();
     LoadSettings();
+    SettingsInHand = true;
     // Dialogs open on the member's monitor when every monitor is patrolled.
     ui::SetPlacementArea(&MemberPlacementArea);
     RepairAfterLoad(CurrentDir(), AppDir);

@@ -36,6 +36,10 @@ inline const wchar_t* const kMakerWordTitle = L"Kesomaru for Windows95  Version 
 // True when start-up was told the maker's word (no splash).
 bool StartedWithMakerWord();
 
+// True from the moment start-up has read the stored settings until the close-down: only
+// then may the program store its own over them.
+inline bool SettingsInHand = false;
+
 // Lets go of the single-instance marker: the patrol is over and a new start may begin.
 void ReleaseInstanceMarker();
 

@@ -60,6 +60,14 @@ bool WholeNumber(const std::wstring& text, double& value) {
     return true;
 }
 
+bool WholeIntegerIn(const std::wstring& text, int low, int high, int& out) {
+    double v = 0;
+    // Compared as doubles before any conversion: 1e300 or NaN never reach the cast.
+    if (!WholeNumber(text, v) || !(v >= low && v <= high) || std::floor(v) != v) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 bool ParseTimeHM(const std::wstring& text, int& secondsOfDay) {
     const size_t first = text.find_first_not_of(L' ');
     if (first == std::wstring::npos) return false;

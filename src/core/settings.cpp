@@ -111,12 +111,16 @@ std::wstring TwoDigits(int n) {
     return buf;
 }
 
+// True while the load stores a repaired set: the place then is the one just read, not the
+// window's, which stands off the screen until start-up has placed it.
+bool g_placeAsRead = false;
+
 // The character window's place in twips, when it is known.
 void CharacterPlace(std::int32_t& top, std::int32_t& left) {
     top = CharaTop;
     left = CharaLeft;
     RECT r;
-    if (SettingsPlaceWindow && GetWindowRect(SettingsPlaceWindow, &r)) {
+    if (!g_placeAsRead && SettingsPlaceWindow && GetWindowRect(SettingsPlaceWindow, &r)) {
         top = r.top * TwipsPerPixel;
         left = r.left * TwipsPerPixel;
     }
@@ -233,24 +237,25 @@ std::vector<Item> StoredItems() {
     return items;
 }
 
-}  // namespace
-
-void WriteSetting(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
+// One value written; the system's code of the failure, or ERROR_SUCCESS.
+LONG WriteValue(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
     RegKey key;
     const std::wstring path = kSettingsKey + section;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
-        ERROR_SUCCESS)
-        return;
+    const LONG opened =
+        RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    if (opened != ERROR_SUCCESS) return opened;
     // Stored through the wide API so that Japanese text reads back the same whatever the
     // system's display language is.
-    RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    return SetRegistryValue(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) {
+// A stored value; nothing when it is not there (no key, no value, or unreadable).
+std::optional<std::wstring> ReadStored(const std::wstring& section, const std::wstring& name) {
     RegKey key;
     const std::wstring path = kSettingsKey + section;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return {};
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+        return std::nullopt;
     // Any length: ask for the size first and retry when the value grew in between.
     std::vector<wchar_t> buf(256);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -262,7 +267,7 @@ std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) 
             buf.resize(size / sizeof(wchar_t) + 2);
             continue;
         }
-        if (rc != ERROR_SUCCESS) return {};
+        if (rc != ERROR_SUCCESS) return std::nullopt;
         // A number typed into the registry as a DWORD means that number.
         if (type == REG_DWORD && size == sizeof(DWORD)) {
             std::int32_t n;
@@ -274,33 +279,92 @@ std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) 
         const std::wstring text(buf.data(), size / sizeof(wchar_t));
         return TrimSpaces(CutAtNul(text));
     }
-    return {};
+    return std::nullopt;
 }
 
-void SaveSettings() {
-    WriteSetting(L"", L"Version", kVersionText);
+// The sections below the product key, root first.
+const wchar_t* const kSections[] = {L"", L"Control", L"Profile", L"Launcher", L"Alarm", L"Menu", L"Browse"};
+
+// Anything stored at all: a value in the product key or in one of its sections. A store
+// that lost some values (Version too) is a damaged store, not a first start.
+bool AnythingStored() {
+    for (const wchar_t* section : kSections) {
+        RegKey key;
+        const std::wstring path = kSettingsKey + std::wstring(section);
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) continue;
+        DWORD values = 0;
+        if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+            values > 0)
+            return true;
+    }
+    return false;
+}
+
+DWORD SaveAll() {
+    LONG first = WriteValue(L"", L"Version", kVersionText);
     for (const Item& item : StoredItems()) {
         if (!item.get) continue;
-        if (const std::optional<std::wstring> text = item.get()) WriteSetting(item.section, item.name, *text);
+        const std::optional<std::wstring> text = item.get();
+        if (!text) continue;
+        const LONG rc = WriteValue(item.section, item.name, *text);
+        if (first == ERROR_SUCCESS) first = rc;
     }
+    return static_cast<DWORD>(first);
+}
+
+}  // namespace
+
+SetValueCall SetRegistryValue = &RegSetValueExW;
+
+void WriteSetting(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
+    WriteValue(section, name, value);  // a failure is not reported here
+}
+
+std::wstring ReadSetting(const std::wstring& section, const std::wstring& name) {
+    return ReadStored(section, name).value_or(std::wstring());
+}
+
+DWORD SaveSettings() { return SaveAll(); }
+
+void SayNotSaved(HWND owner, DWORD error) {
+    host::prompts().ShowMessage(owner, L"設定を保存できませんでした。\r" + SystemErrorText(error), kAppTitle,
+                                MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool SaveSettingsOrSay(HWND owner) {
+    const DWORD error = SaveSettings();
+    if (error == ERROR_SUCCESS) return true;
+    SayNotSaved(owner, error);
+    return false;
 }
 
 LoadOutcome LoadSettings() {
     HWND owner = SettingsPlaceWindow;
-    if (ReadSetting(L"", L"Version").empty()) {
-        SaveSettings();
+    if (!AnythingStored()) {
+        SaveAll();
         host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::FirstStart;
     }
     // A value in error is repaired and the rest is still read: one damaged value must not
-    // send every setting stored after it back to its start value.
-    bool failed = false;
+    // send every setting stored after it back to its start value. A lost Version is such
+    // a value: the store is written again with it.
+    bool failed = ReadSetting(L"", L"Version").empty();
     for (const Item& item : StoredItems()) {
         if (!item.set) continue;
-        if (!item.set(ReadSetting(item.section, item.name))) failed = true;
+        const std::optional<std::wstring> text = ReadStored(item.section, item.name);
+        if (text) {
+            if (!item.set(*text)) failed = true;
+        } else if (item.form == Form::StrictNumber) {
+            failed = true;  // keeps its start value, and the set is stored again
+        }
+        // Any other value that is not there keeps its start value (a save cut short leaves
+        // the values after it unwritten: 0 would be a balloon that never closes).
     }
     if (failed) {
-        SaveSettings();
+        g_placeAsRead = true;
+        SaveAll();
+        g_placeAsRead = false;
         host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::Repaired;
     }

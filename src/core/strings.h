@@ -43,4 +43,8 @@ std::wstring LowerText(std::wstring s);
 std::wstring Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::wstring& text);
 
+// The system's text for an error code (GetLastError, a registry call's result), without
+// the line end.
+std::wstring SystemErrorText(unsigned long code);
+
 }  // namespace kesomaru

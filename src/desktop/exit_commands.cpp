@@ -28,20 +28,26 @@ void SayFarewell(int kind) {
     ShowBalloon(FarewellLine(kind));
 }
 
+// A hidden window stays hidden: the closed balloon would show a stale picture of the screen.
 void NotTopmost(ui::Form& form) {
     if (!form.loaded()) return;
     RECT r;
     GetWindowRect(form.hwnd(), &r);
+    const UINT show = IsWindowVisible(form.hwnd()) ? SWP_SHOWWINDOW : 0;
     SetWindowPos(form.hwnd(), HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+                 show | SWP_NOACTIVATE);
 }
 
 ExitOutcome EndWindowsWith(int kind, const wchar_t* text, unsigned flags) {
     SayFarewell(kind);
     if (!Confirmed(text)) {
-        ShowBalloon();  // closes the parting line
+        // Closes the parting line; when it closed itself meanwhile, nothing else opens.
+        CloseBalloonIfUp();
         return ExitOutcome::Cancelled;
     }
+    // Windows ending takes the program with it: what was changed since the last save
+    // must not go with it.
+    SaveForTheEnd(true);
     FarewellAnimation();
     // Refused or not, the patrol is over: its result is not looked at.
     host::programs().EndWindows(flags);
@@ -69,6 +75,14 @@ void FarewellAnimation() {
     UnloadAuxiliaryWindow();
 }
 
+void SaveForTheEnd(bool sayFailure) {
+    JunbiWindow = 0;
+    if (sayFailure)
+        SaveSettingsOrSay(CharacterWindow().hwnd());
+    else
+        SaveSettings();
+}
+
 ExitOutcome EndPatrol() {
     SayFarewell(1);
     if (!Confirmed(kEndPatrolText)) {
@@ -82,8 +96,7 @@ ExitOutcome EndPatrol() {
         }
         return ExitOutcome::Cancelled;
     }
-    JunbiWindow = 0;
-    SaveSettings();
+    SaveForTheEnd(true);
     host::help().CloseHelp(CharacterWindow().hwnd(), HelpFilePath);
     FarewellAnimation();
     TrayIcon(2);

@@ -17,6 +17,11 @@ ExitOutcome RestartComputer();
 // The member's first frame shrinking in the middle of the screen.
 void FarewellAnimation();
 
+// The save every end makes: the preparation dialog counts as closed, then every setting.
+// With sayFailure, a box says so when the store cannot be written (not while Windows
+// ends the session: no box may hold that up).
+void SaveForTheEnd(bool sayFailure);
+
 // The confirmation texts and the flags handed to the system.
 inline const wchar_t* const kEndPatrolText = L"Kesomaru を終了します。";
 inline const wchar_t* const kShutDownText = L"ｺﾝﾋﾟｭｰﾀの電源を切れる状態にします。";

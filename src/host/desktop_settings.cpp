@@ -1,18 +1,31 @@
 #include "host/desktop_settings.h"
 
+#include <vector>
+
 namespace kesomaru::host {
 
 bool RealDesktopSettings::ReadUserText(const std::wstring& key, const std::wstring& name, std::wstring& value) {
     HKEY k = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
-    wchar_t buffer[512] = {};
-    DWORD type = 0, bytes = sizeof buffer - sizeof(wchar_t);
-    const LONG r = RegQueryValueExW(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
+    // Any length: the size is asked for again when the value grew in between.
+    std::vector<wchar_t> buffer(256);
+    LONG r = ERROR_MORE_DATA;
+    DWORD type = 0, bytes = 0;
+    for (int attempt = 0; attempt < 4 && r == ERROR_MORE_DATA; ++attempt) {
+        bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        r = RegQueryValueExW(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+        if (r == ERROR_MORE_DATA) buffer.resize(bytes / sizeof(wchar_t) + 2);
+    }
     RegCloseKey(k);
+    if (r == ERROR_FILE_NOT_FOUND) {
+        value.clear();  // no such value: empty, as Windows reads it
+        return true;
+    }
+    if (r != ERROR_SUCCESS) return false;
     value.clear();
-    if (r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
         // The returned length counts the NUL when there is one; the text ends at the first.
-        value.assign(buffer, bytes / sizeof(wchar_t));
+        value.assign(buffer.data(), bytes / sizeof(wchar_t));
         const std::size_t nul = value.find(L'\0');
         if (nul != std::wstring::npos) value.resize(nul);
     }

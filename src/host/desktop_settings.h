@@ -13,8 +13,9 @@ namespace kesomaru::host {
 class DesktopSettings {
 public:
     virtual ~DesktopSettings() = default;
-    // A text value of a key under HKEY_CURRENT_USER; a missing value reads as empty.
-    // False when the key cannot be opened (value untouched).
+    // A text value of a key under HKEY_CURRENT_USER, of any length; a missing value reads
+    // as empty (a value of another type too). False when the key cannot be opened or the
+    // value cannot be read (value untouched).
     virtual bool ReadUserText(const std::wstring& key, const std::wstring& name, std::wstring& value) = 0;
     // Writes a text value (REG_SZ); false when the key cannot be opened or written.
     virtual bool WriteUserText(const std::wstring& key, const std::wstring& name, const std::wstring& value) = 0;

@@ -39,9 +39,8 @@ void SetSlider(ui::Slider& s, int v, const std::function<void()>& step) {
 
 // The special move as a list index; -1 when the text is no number 0..10.
 int SpecialMoveIndex(const std::wstring& text) {
-    double v = 0;
-    if (!WholeNumber(text, v) || v != static_cast<int>(v) || v < CommandNames.first || v > CommandNames.last) return -1;
-    return static_cast<int>(v);
+    int v = 0;
+    return WholeIntegerIn(text, CommandNames.first, CommandNames.last, v) ? v : -1;
 }
 
 // Starts with a drive: ":\" as the second and third bytes.

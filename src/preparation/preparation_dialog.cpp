@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace kesomaru {
 
@@ -32,6 +33,7 @@ constexpr double kButtonMargin = 120;  // below the buttons, as above the tab co
 
 std::unique_ptr<Tovuri> g_form;
 int g_openDepth = 0;  // OpenPreparationDialog calls on the stack
+bool g_showAgain = false;  // asked for again while the exit started from it was running
 std::function<bool()> g_fileDialog;
 std::function<void()> g_endPatrol;
 
@@ -402,8 +404,12 @@ void Tovuri::LayoutBalloonPreview(const std::wstring& text) {
 }
 
 void Tovuri::SaveAll() {
-    ui::Hourglass wait;
-    SaveSettings();
+    DWORD error = ERROR_SUCCESS;
+    {
+        ui::Hourglass wait;
+        error = SaveSettings();
+    }
+    if (error != ERROR_SUCCESS) SayNotSaved(hwnd(), error);
 }
 
 void Tovuri::ShowHelp() { host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath, helpContext_); }
@@ -438,12 +444,25 @@ void OpenPreparationDialog() {
         SetForegroundWindow(form.hwnd());
         return;
     }
+    if (g_openDepth > 0) {
+        // A cancelled end asks for the dialog back while the call below still runs the
+        // exit it started: that call shows it again, in the same loop rather than one
+        // more loop on top for every cancel.
+        g_showAgain = true;
+        return;
+    }
     ++g_openDepth;
-    if (form.Load()) form.ShowModal();
-    if (form.loaded() && form.endRequested()) {
-        form.ClearEndRequest();
-        // The exit asks; a cancelled end comes back here through the command layer.
-        if (form.endPatrol) form.endPatrol();
+    bool show = form.Load();
+    while (show) {
+        form.ShowModal();
+        show = false;
+        if (form.loaded() && form.endRequested()) {
+            form.ClearEndRequest();
+            g_showAgain = false;
+            // The exit asks; a cancelled end asks for the dialog back through the command layer.
+            if (form.endPatrol) form.endPatrol();
+            show = std::exchange(g_showAgain, false) && form.loaded();
+        }
     }
     --g_openDepth;
     // The program ending leaves nothing to come back to.

@@ -1,19 +1,13 @@
 #include "ui/file_lists.h"
 
+#include "core/strings.h"
+
 #include <algorithm>
 #include <cwctype>
 
 namespace kesomaru::ui {
 
-std::wstring SystemErrorText(DWORD code) {
-    wchar_t* buf = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : L"Error " + std::to_wstring(code);
-    if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return text;
-}
+std::wstring SystemErrorText(DWORD code) { return kesomaru::SystemErrorText(code); }
 
 namespace {
 

@@ -198,6 +198,34 @@ TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {
     EXPECT_EQ(JunbiWindow, 0);
 }
 
+// A store that lost only its Version is repaired, not started afresh: every other value
+// survives the start, and a member in stay-in-place mode stays where it stood (also in the
+// store, which the repair writes again).
+TEST_F(StartUpTest, AStoreWithoutItsVersionKeepsEverythingElse) {
+    StoreStayInPlace(1500, 3000);
+    AutoRerunTime = 77;
+    Members[1].TokuiWaza = L"7";
+    Alarms[4].TimerSetType = 3;
+    Launchers[12].App = L"D:\\Zoë\\ツール.exe";
+    SaveSettings();
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\mizel\\Kesomaru", L"Version");
+    ResetState();
+
+    TovuriC& c = CreatePatrolWindow();
+    ASSERT_TRUE(c.Load());
+    EXPECT_EQ(AutoRerunTime, 77);
+    EXPECT_EQ(Members[1].TokuiWaza, L"7");
+    EXPECT_EQ(Alarms[4].TimerSetType, 3);
+    EXPECT_EQ(Launchers[12].App, L"D:\\Zoë\\ツール.exe");
+    EXPECT_EQ(c.Top(), 1500);
+    EXPECT_EQ(c.Left(), 3000);
+    EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
+    EXPECT_EQ(ReadSetting(L"", L"CharaTop"), L"1500");
+    EXPECT_EQ(ReadSetting(L"", L"CharaLeft"), L"3000");
+    EXPECT_EQ(ReadSetting(L"Control", L"AutoRerunTime"), L"77");
+    EXPECT_EQ(host_.helps.size(), 1u);  // as for any repaired value
+}
+
 TEST_F(StartUpTest, AlarmsAreArmedByTheMinuteRuleAtStart) {
     host_.SetNow(2026, 12, 16, 10, 0, 30);
     CreatePatrolWindow().Load();

@@ -266,6 +266,10 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
         {L"", L"CharaNo", L"６", charaNo, 1, Loaded},  // a full-width digit is no number
         {L"", L"CharaNo", L"40000", charaNo, 1, Repaired},
         {L"", L"CharaNo", digits, charaNo, 1, Repaired},
+        {L"", L"CharaNo", L"1e300", charaNo, 1, Repaired},
+        {L"", L"CharaNo", L"-1e300", charaNo, 1, Repaired},
+        {L"Profile", L"Profile2SpeedSecnd", L"1e300", speedSecnd, 100, Repaired},
+        {L"Control", L"AutoRerunTime", L"-1e300", [] { return static_cast<long long>(AutoRerunTime); }, 10, Repaired},
         {L"", L"CharaNo", L"2.5", charaNo, 2, Loaded},  // a half to the even neighbour
         {L"", L"CharaNo", L"3.5", charaNo, 4, Loaded},
         {L"", L"CharaNo", L"5abc", charaNo, 5, Loaded},
@@ -326,6 +330,144 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
             EXPECT_EQ(ReadSetting(m.section, m.name), m.text) << what << " " << WideToUtf8(m.name);
         }
     }
+}
+
+// A registry cleaner, a partial .reg import or a hand edit took Version away: the store
+// is damaged, not new. Everything else comes back, and Version is stored again.
+TEST_F(Settings, AStoreThatLostOnlyItsVersionIsRepairedNotStartedAfresh) {
+    AutoRerunTime = 77;
+    Members[1].TokuiWaza = L"7";
+    Members[6].Name = L"Zoë";
+    Alarms[3].TimerSetType = 3;
+    Launchers[9].App = L"D:\\ツール.exe";
+    LockPassWord = L"ひみつ";
+    SaveSettings();
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey.c_str(), L"Version");
+
+    StartValues();
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired);
+    EXPECT_EQ(AutoRerunTime, 77);
+    EXPECT_EQ(Members[1].TokuiWaza, L"7");
+    EXPECT_EQ(Members[6].Name, L"Zoë");
+    EXPECT_EQ(Alarms[3].TimerSetType, 3);
+    EXPECT_EQ(Launchers[9].App, L"D:\\ツール.exe");
+    EXPECT_EQ(LockPassWord, L"ひみつ");
+    EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
+    EXPECT_EQ(ReadSetting(L"Control", L"AutoRerunTime"), L"77");
+    EXPECT_EQ(host_.helps.size(), 1u);
+
+    // An empty Version is the same damage.
+    WriteSetting(L"", L"Version", L"");
+    StartValues();
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired);
+    EXPECT_EQ(AutoRerunTime, 77);
+    EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
+}
+
+// A first start is a store with nothing in it: keys without values count as nothing, one
+// value anywhere counts as a store.
+TEST_F(Settings, AFirstStartIsAStoreWithNoValueAnywhere) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kKey + L"\\Control").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(LoadSettings(), LoadOutcome::FirstStart);
+
+    FreshStart();
+    WriteSetting(L"Menu", L"StopCheck", L"-1");
+    StartValues();
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired);  // Version and the other strict numbers
+    EXPECT_EQ(StopCheck, kTrue);
+    EXPECT_EQ(AutoRerunTime, 10);
+    EXPECT_EQ(Launchers[1].App, L"C:\\windows\\EXPLORER.EXE");
+    EXPECT_EQ(ReadSetting(L"Menu", L"StopCheck"), L"-1");
+    EXPECT_EQ(ReadSetting(L"Launcher", L"LauncherWidth"), L"2500");
+}
+
+// A save cut short leaves the values after the cut unwritten: they keep their start values
+// (0 would be a balloon that never closes, an empty launcher), while a text stored empty
+// stays empty.
+TEST_F(Settings, MissingValuesKeepTheirStartValuesStoredEmptyTextsStayEmpty) {
+    Members[2].Message = L"";
+    SaveSettings();
+    for (auto [section, name] : {std::pair{L"Control", L"AutoRerunTime"}, std::pair{L"Control", L"ScreenSaver"},
+                                 std::pair{L"Profile", L"Profile1Message"}, std::pair{L"Launcher", L"Launcher01App"},
+                                 std::pair{L"Alarm", L"Alarm02TimeHM"}, std::pair{L"Browse", L"AppExeDir"}})
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, (kKey + L"\\" + section).c_str(), name);
+    WriteSetting(L"Launcher", L"Launcher02App", L"");
+    WriteSetting(L"Control", L"RandomMessage", L"");  // stored empty: a number, so 0
+
+    StartValues();
+    EXPECT_EQ(LoadSettings(), LoadOutcome::Loaded);
+    EXPECT_EQ(AutoRerunTime, 10);
+    EXPECT_EQ(ScreenSaver, kTrue);
+    EXPECT_EQ(Members[1].Message, L"どうするﾆｬﾝ!");
+    EXPECT_EQ(Launchers[1].App, L"C:\\windows\\EXPLORER.EXE");
+    EXPECT_EQ(Alarms[2].TimeHM, L"12:00");
+    EXPECT_EQ(AppExeDir, L"C:\\windows");
+    EXPECT_EQ(Launchers[2].App, L"");
+    EXPECT_EQ(Members[2].Message, L"");
+    EXPECT_EQ(RandomMessage, 0);
+    EXPECT_TRUE(host_.helps.empty());
+}
+
+// The save after a repair stores the place just read: the character window stands off the
+// screen while start-up reads, and a member in stay-in-place mode must come back where it
+// stood, not at the top-left corner.
+TEST_F(Settings, TheRepairSaveStoresThePlaceItRead) {
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, -32, -32, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    for (const wchar_t* damage : {L"Version", L"StopCheck"}) {
+        SCOPED_TRACE(WideToUtf8(damage));
+        FreshStart();
+        StopCheck = kTrue;
+        CharaTop = 1500;
+        CharaLeft = 3000;
+        SaveSettings();
+        if (std::wstring(damage) == L"Version")
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey.c_str(), L"Version");
+        else
+            WriteSetting(L"Menu", L"StopCheck", L"on");
+
+        StartValues();
+        SettingsPlaceWindow = w;
+        EXPECT_EQ(LoadSettings(), LoadOutcome::Repaired);
+        EXPECT_EQ(ReadSetting(L"", L"CharaTop"), L"1500");
+        EXPECT_EQ(ReadSetting(L"", L"CharaLeft"), L"3000");
+        // Any other save stores where the window stands.
+        SaveSettings();
+        EXPECT_EQ(ReadSetting(L"", L"CharaTop"), L"-480");
+    }
+    DestroyWindow(w);
+}
+
+// The registry's write refusing, for as long as it lives.
+class StoreRefuses {
+public:
+    StoreRefuses() : saved_(SetRegistryValue) { SetRegistryValue = Refuse; }
+    ~StoreRefuses() { SetRegistryValue = saved_; }
+    StoreRefuses(const StoreRefuses&) = delete;
+    StoreRefuses& operator=(const StoreRefuses&) = delete;
+
+private:
+    static LONG WINAPI Refuse(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
+    SetValueCall saved_;
+};
+
+TEST_F(Settings, ASaveThatCannotWriteSaysSoWithTheSystemsReason) {
+    EXPECT_EQ(SaveSettings(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(SaveSettingsOrSay(nullptr));
+    EXPECT_TRUE(host_.boxes.empty());
+    {
+        StoreRefuses refusing;
+        EXPECT_EQ(SaveSettings(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_FALSE(SaveSettingsOrSay(nullptr));
+    }
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, L"設定を保存できませんでした。\r" + SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_NE(SystemErrorText(ERROR_ACCESS_DENIED), L"");
+    EXPECT_EQ(host_.boxes[0].title, L"Kesomaru");
+    EXPECT_EQ(host_.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST_F(Settings, ValuesOfOtherTypesAreOutsideInputToo) {

@@ -156,6 +156,31 @@ TEST(Numbers, RoundingIsHalfToEvenWithRangeChecks) {
     std::int32_t l = 0;
     EXPECT_TRUE(RoundToInteger(40000.0, l));
     EXPECT_EQ(l, 40000);
+    EXPECT_TRUE(RoundToInteger(2147483647.0, l));
+    EXPECT_FALSE(RoundToInteger(2147483648.0, l));
+    // The 64-bit maximum has no double of its own: 2^63 is the nearest, and beyond the type.
+    std::int64_t ll = 0;
+    EXPECT_FALSE(RoundToInteger(9223372036854775807.0, ll));
+    EXPECT_TRUE(RoundToInteger(-9223372036854775808.0, ll));
+    EXPECT_EQ(ll, INT64_MIN);
+}
+
+// A stored number as a command number 0..10: anything but a whole number in range is
+// refused before it is ever converted.
+TEST(Numbers, WholeIntegerInRefusesWhatIsNoWholeNumberInRange) {
+    struct Case { std::wstring text; int out; };  // -1: refused
+    const Case cases[] = {
+        {L"0", 0},       {L"10", 10},      {L" 7 ", 7},     {L"7.0", 7},     {L"1e1", 10},
+        {L"", -1},       {L"abc", -1},     {L"7x", -1},     {L"11", -1},     {L"-1", -1},
+        {L"7.5", -1},    {L"1e300", -1},   {L"-1e300", -1}, {L"1e999", -1},  {L"１", -1},
+        {std::wstring(100000, L'9'), -1},  {L"4294967303", -1},  // 2^32 + 7: no wrap to 7
+    };
+    for (const Case& c : cases) {
+        int out = -1;
+        const bool ok = WholeIntegerIn(c.text, 0, 10, out);
+        EXPECT_EQ(ok, c.out >= 0) << WideToUtf8(c.text.substr(0, 20));
+        EXPECT_EQ(out, c.out) << WideToUtf8(c.text.substr(0, 20));
+    }
 }
 
 }  // namespace

@@ -376,7 +376,12 @@ TEST(RealDesktopSettings, ReadTheUsersTextValues) {
     };
     text(L"Active", L"1", true);
     text(L"NoNul", L"600", false);
-    text(L"Long", std::wstring(600, L'9'), true);
+    // Values of any length, about the 511 characters an old fixed buffer held.
+    const std::wstring s510(510, L'9'), s511(511, L'8'), s512(512, L'7'), s100k(100000, L'壁');
+    text(L"L510", s510, true);
+    text(L"L511", s511, true);
+    text(L"L512", s512, false);
+    text(L"L100k", s100k, true);
     const DWORD number = 1;
     RegSetValueExW(k, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
     RegCloseKey(k);
@@ -384,9 +389,10 @@ TEST(RealDesktopSettings, ReadTheUsersTextValues) {
     host::RealDesktopSettings real;
     const struct {
         const wchar_t* name;
-        const wchar_t* value;
+        std::wstring value;
     } cases[] = {
-        {L"Active", L"1"}, {L"NoNul", L"600"}, {L"Missing", L""}, {L"Number", L""}, {L"Long", L""},
+        {L"Active", L"1"}, {L"NoNul", L"600"}, {L"Missing", L""}, {L"Number", L""},
+        {L"L510", s510},   {L"L511", s511},    {L"L512", s512},   {L"L100k", s100k},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.name));

@@ -1,7 +1,8 @@
 """Ending the patrol from the tray menu, as a person does: the parting line and the
 confirmation show, the member shrinks away, the process ends, the badge leaves the tray,
 and every stored value reads back as it was (Japanese text and text outside code page 932
-included)."""
+included). Then the two other ends: Windows ending the session, and the window closed by
+another program; each stores what was changed since the start."""
 import re
 import time
 
@@ -46,4 +47,20 @@ check(after.get(("Profile", "Profile6CharaName")) == "Zoë 🐧 펭귄" and len(
 check(after.get(("Menu", "StopCheck")) == "-1", "the change made in this run was saved (StopCheck -1)")
 check(after.get(("Control", "JunbiWindow")) == "0", "JunbiWindow is stored as 0")
 stop(p)
+
+# A change made since the start (stay in place switched, through the menu) is stored when
+# Windows ends the session, and when another program closes the patrol's windows.
+ends = [("the end of the Windows session", [WINE, "wineboot", "--end-session"], "0"),
+        ("a close from another program", [WINE, "taskkill", "/im", "TOVURI95.EXE"], "-1")]
+for what, command, stored in ends:
+    reg_set("Menu", "StopCheck", "-1" if stored == "0" else "0")  # the menu switches it to `stored`
+    p = start()
+    check(wait_window(re.escape(CHARACTER)) is not None, f"the character window appears before {what}")
+    time.sleep(1)
+    check(choose_from_tray_menu(109), "the badge pops the menu up")  # その場に待機(&F)
+    time.sleep(1)
+    run(*command)
+    expect_exit(p, f"the program ends at {what}")
+    check(reg_get("Menu", "StopCheck") == stored, f"{what} stores the change made since the start (StopCheck {stored})")
+    stop(p)
 finish()

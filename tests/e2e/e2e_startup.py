@@ -29,17 +29,28 @@ check(reg_get("", "Version") == "Version 1.2", "the first start stores the setti
 check(reg_get("Control", "OpeningTitle") is None, "OpeningTitle is not stored")
 stop(p)
 
-# Stay in place at 1500, 1500 twips (100, 100 pixels), no splash.
+# Stay in place at 1500, 1500 twips (100, 100 pixels), no splash; and the store has lost
+# its Version (a registry cleaner, a partial import): it is repaired, not started afresh.
 reg_set("Menu", "StopCheck", "-1")
 reg_set("", "CharaTop", "1500")
 reg_set("", "CharaLeft", "1500")
 reg_set("Control", "OpeningTitle", "1")
+reg_set("Control", "AutoRerunTime", "77")
+reg_set("Profile", "Profile1TokuiWaza", "7")
+reg_delete_value(KEY, "Version")
+check(reg_get("", "Version") is None, "the Version value is gone before the start")
 paint_desktop()
 p = start()
 char = wait_window(re.escape(CHARACTER))
 check(char is not None, "the character window appears in stay-in-place mode")
 time.sleep(2)
 check(not windows("^Kesomaru Version 1.2$"), "OpeningTitle 1 shows no splash")
+check(reg_get("", "Version") == "Version 1.2", "the lost Version is stored again")
+kept = {k: reg_get(*k) for k in [("Control", "AutoRerunTime"), ("Profile", "Profile1TokuiWaza"), ("Menu", "StopCheck"),
+                                 ("", "CharaTop"), ("", "CharaLeft")]}
+check(kept == {("Control", "AutoRerunTime"): "77", ("Profile", "Profile1TokuiWaza"): "7", ("Menu", "StopCheck"): "-1",
+               ("", "CharaTop"): "1500", ("", "CharaLeft"): "1500"},
+      f"every other value survives the repair, the stored place too ({kept})")
 if char:
     check(geometry(char) == (100, 100, 32, 32), f"the character stands at its stored place ({geometry(char)})")
     check_character(Shot(), 100, 100, [icon("02_cat_walk1.txt"), icon("03_cat_walk2.txt")], "stay-in-place",

@@ -8,6 +8,7 @@
 #include "desktop/picture_import.h"
 #include "dialogs/splash_window.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/member_file.h"
@@ -454,6 +455,36 @@ TEST_F(Preparation, RecordSavesEverythingAndStaysOpen) {
     EXPECT_EQ(run.ran, 3);
 }
 
+// The store refusing every write, for as long as it lives.
+class StoreRefuses {
+public:
+    StoreRefuses() : saved_(SetRegistryValue) { SetRegistryValue = Refuse; }
+    ~StoreRefuses() { SetRegistryValue = saved_; }
+    StoreRefuses(const StoreRefuses&) = delete;
+    StoreRefuses& operator=(const StoreRefuses&) = delete;
+
+private:
+    static LONG WINAPI Refuse(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
+    SetValueCall saved_;
+};
+
+TEST_F(Preparation, RecordSaysWhenTheStoreCannotBeWritten) {
+    StoreRefuses refusing;
+    const Script run = RunDialog({
+        [](Tovuri& t) { Click(t.TOVURI_KIROKU.hwnd()); },
+        [&](Tovuri& t) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, L"設定を保存できませんでした。\r" + SystemErrorText(ERROR_ACCESS_DENIED));
+            EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+            EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+            EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays open";
+            Click(t.TOVURI_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 2);
+}
+
 TEST_F(Preparation, TopmostIsGivenUpWhileOpenAndBackAtClose) {
     for (std::int16_t check : {kTrue, kFalse}) {
         TopWindowCheck = check;
@@ -479,27 +510,38 @@ TEST_F(Preparation, TopmostIsGivenUpWhileOpenAndBackAtClose) {
 // dialog back where the user was, without loading it again.
 TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
     TopWindowCheck = kTrue;
-    host.answers = {IDCANCEL};
+    host.answers = {IDCANCEL, IDCANCEL, IDCANCEL};
     int shown = 0;
+    // Where each showing runs on the stack: a cancelled end brings the dialog back in the
+    // loop it ran in before, not in one more loop on top for every cancel.
+    std::vector<const char*> depth;
+    const auto endAgain = [&](Tovuri& t) {
+        ++shown;
+        char here = 0;
+        depth.push_back(&here);
+        Click(t.END_PATROL.hwnd());
+    };
     const Script run = RunDialog({
         [](Tovuri& t) { ChooseTab(t.SSTab1, 2); },
+        endAgain,
+        endAgain,
+        endAgain,
         [&](Tovuri& t) {
             ++shown;
-            Click(t.END_PATROL.hwnd());
-        },
-        [&](Tovuri& t) {
-            ++shown;
-            ASSERT_FALSE(host.boxes.empty());
+            ASSERT_EQ(host.boxes.size(), 3u);
             EXPECT_EQ(host.boxes.back().text, kEndPatrolText) << "the exit asked";
             EXPECT_EQ(t.currentTab(), 2) << "the page it was left on";
             EXPECT_EQ(t.helpContext(), 8000) << "no load steps ran again";
             EXPECT_EQ(DialogOpen, kTrue);
             EXPECT_EQ(JunbiWindow, kTrue);
+            EXPECT_FALSE(BalloonWindow().visible()) << "the closed balloon stays out of sight";
             Click(t.TOVURI_OK.hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 4);
+    ASSERT_EQ(depth.size(), 3u);  // the first showing and two after a cancel
+    for (std::size_t i = 1; i < depth.size(); ++i) EXPECT_EQ(depth[i], depth[0]) << "showing " << i + 1;
     EXPECT_EQ(PreparationForm(), nullptr);
     EXPECT_EQ(DialogOpen, kFalse);
     EXPECT_EQ(JunbiWindow, kFalse);
