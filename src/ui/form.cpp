@@ -506,7 +506,7 @@ bool Form::Navigate(const MSG& msg) {
 // Mnemonics: Alt with the letter anywhere; the letter alone where it is not typed into
 // something (text boxes, combo boxes and lists take letters themselves).
 bool Form::Mnemonic(wchar_t typed, bool alt) {
-    if (windowed_.empty() || !hwnd_ || typed <= L' ') return false;
+    if (!hwnd_ || typed <= L' ') return false;
     const wchar_t letter = static_cast<wchar_t>(std::towupper(typed));
     if (!alt) {
         const HWND f = GetFocus();
@@ -528,6 +528,17 @@ bool Form::Mnemonic(wchar_t typed, bool alt) {
             continue;
         target->Focus();
         if (auto* t = dynamic_cast<TextBox*>(target)) t->SelectAll();
+        return true;
+    }
+    // A push button the form made itself (an about box's OK) is pressed by its letter too.
+    for (HWND h = GetWindow(hwnd_, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (ControlOf(h) || !IsClass(h, L"Button") || !IsWindowVisible(h) || !IsWindowEnabled(h) ||
+            (GetWindowLongPtrW(h, GWL_STYLE) & 0x0F) > BS_DEFPUSHBUTTON)
+            continue;
+        wchar_t text[64];
+        const int n = GetWindowTextW(h, text, 64);
+        if (Windowed::MnemonicOf(std::wstring(text, n > 0 ? n : 0)) != letter) continue;
+        SendMessageW(h, BM_CLICK, 0, 0);
         return true;
     }
     return false;
