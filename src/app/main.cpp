@@ -15,21 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InstallHelpViewer();
 
     StartArguments = ProcessArguments();
-    TovuriC& character = CreatePatrolWindow();
-    const bool loaded = character.Load();
-    if (character.endRequested) {
-        const int code = character.exitCode;
-        DestroyCharacterWindow();
-        return code;
-    }
-    if (!loaded || !character.loaded()) {
-        // Without its window there is no patrol and nothing to end it: say so and stop.
-        host::prompts().ShowMessage(nullptr, L"ウィンドウを作成できないため、終了します。", kAppTitle,
-                                    MB_OK | MB_ICONSTOP);
-        DestroyCharacterWindow();
-        return 1;
-    }
-    const int code = ui::RunMessageLoop();
+    int code = 1;
+    if (StartPatrol(code)) code = ui::RunMessageLoop();
     DestroyCharacterWindow();
     return code;
 }

@@ -3,7 +3,10 @@
 #include "app/clock_tick.h"
 #include "app/close_down.h"
 #include "app/startup.h"
+#include "core/state.h"
 #include "desktop/exit_commands.h"
+#include "host/host.h"
+#include "ui/guard.h"
 
 #include <memory>
 
@@ -47,6 +50,26 @@ LRESULT PatrolWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 TovuriC& CreatePatrolWindow() {
     InstallCharacterWindow(std::make_unique<PatrolWindow>());
     return CharacterWindow();
+}
+
+bool StartPatrol(int& exitCode) {
+    TovuriC& character = CreatePatrolWindow();
+    // Start-up runs inside the last guard, as every handler does.
+    const bool loaded = ui::Guarded(false, [&] { return character.Load(); });
+    if (character.endRequested) {
+        exitCode = character.exitCode;
+        return false;
+    }
+    if (loaded && character.loaded()) return true;
+    // Without its window, or with start-up cut short, there is no patrol and nothing to end
+    // it: what start-up made goes (no farewell), then the box says so.
+    ui::Guarded(0, [] {
+        EndProgramNow();
+        return 0;
+    });
+    host::prompts().ShowMessage(nullptr, L"ウィンドウを作成できないため、終了します。", kAppTitle, MB_OK | MB_ICONSTOP);
+    exitCode = 1;
+    return false;
 }
 
 }  // namespace kesomaru

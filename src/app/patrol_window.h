@@ -25,4 +25,10 @@ private:
 // Makes the program's character window (replacing any other) and returns it, not yet loaded.
 TovuriC& CreatePatrolWindow();
 
+// Makes and loads the character window, which runs start-up: true when the patrol runs.
+// Otherwise exitCode is the code to end with: start-up asked to end, or it could not
+// start (it threw, or there is no window), and then what it made is gone again, the tray
+// badge with it, and a box has said so.
+bool StartPatrol(int& exitCode);
+
 }  // namespace kesomaru

@@ -186,7 +186,9 @@ void WalkTick() {
         return;
     }
     TovuriC& c = CharacterWindow();
-    c.BeginUpdate();
+    // The window moves with its old picture: the new one is shown at once when the update
+    // ends, so the background never stands a step off the desktop.
+    ui::UpdateScope update(c);
     ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
     showing.SetLeft(OffCellLeft());
     c.CaptureBackground();
@@ -205,9 +207,6 @@ void WalkTick() {
     c.CRIMG(0).SetLeft(0);
     c.CRIMG(1).SetLeft(0);
     FrameFlip(FramePhase[0]);
-    // The window moved with its old picture: show the new one at once, so the background
-    // never stands a step off the desktop.
-    c.EndUpdate();
 }
 
 void StandTick() {

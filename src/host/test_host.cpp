@@ -41,6 +41,7 @@ double TestHost::MonotonicSeconds() { return monotonic; }
 void TestHost::Randomize() { ++randomizeCalls; }
 
 double TestHost::Rnd() {
+    if (beforeDraw) beforeDraw();
     if (draws.empty()) return 0.0;
     const double d = draws.front();
     draws.pop_front();

@@ -49,6 +49,7 @@ public:
 
     // Draws handed out in order; when none are queued, 0.0.
     std::deque<double> draws;
+    std::function<void()> beforeDraw;  // runs at every draw (a test may make it throw)
     int randomizeCalls = 0;
 
     // Answers for message boxes in order; when none are queued, IDOK.

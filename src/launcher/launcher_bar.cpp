@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "launcher/launcher_slots.h"
 #include "talk/balloon.h"
+#include "ui/guard.h"
 #include "ui/screen.h"
 
 #include <algorithm>
@@ -59,9 +60,11 @@ int LauncherStrip::RowsBottom() const {
 }
 
 LRESULT CALLBACK LauncherStrip::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<LauncherStrip*>(ref);
-    if (msg == WM_RBUTTONDOWN && self) ui::Raise(self->onRightButton);
-    return DefSubclassProc(h, msg, wp, lp);
+    return ui::Guarded<LRESULT>(0, [&] {
+        auto* self = reinterpret_cast<LauncherStrip*>(ref);
+        if (msg == WM_RBUTTONDOWN && self) ui::Raise(self->onRightButton);
+        return DefSubclassProc(h, msg, wp, lp);
+    });
 }
 
 // --- the bar ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "launcher/launcher_slots.h"
 #include "ui/form.h"
+#include "ui/guard.h"
 #include "ui/screen.h"
 
 #include <shellapi.h>
@@ -63,6 +64,10 @@ void LauncherImage::Command(int code) {
 }
 
 LRESULT CALLBACK LauncherImage::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return ui::Guarded<LRESULT>(0, [&] { return Handle(hwnd, msg, wp, lp); });
+}
+
+LRESULT LauncherImage::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<LauncherImage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (msg) {
     case WM_ERASEBKGND: return 1;

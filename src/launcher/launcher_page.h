@@ -47,6 +47,7 @@ protected:
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     ui::Picture picture_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/bars.h"
 
 #include "ui/form.h"
+#include "ui/guard.h"
 #include "ui/screen.h"
 
 namespace kesomaru::ui {
@@ -73,7 +74,11 @@ void TabStrip::MakeTips() {
 }
 
 LRESULT CALLBACK TabStrip::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<TabStrip*>(ref);
+    return Guarded<LRESULT>(0, [&] { return reinterpret_cast<TabStrip*>(ref)->Handle(h, msg, wp, lp); });
+}
+
+LRESULT TabStrip::Handle(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    TabStrip* self = this;
     switch (msg) {
     case WM_ERASEBKGND: {
         // The form's own painting under the strip, so a page's windowless controls show.

@@ -46,6 +46,7 @@ private:
     void InsertTab(std::size_t i) const;
     void MakeTips();
     static LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref);
+    LRESULT Handle(HWND h, UINT msg, WPARAM wp, LPARAM lp);
     std::vector<Tab> tabs_;
     int selected_ = 0;
     ImageList* images_ = nullptr;

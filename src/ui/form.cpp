@@ -3,6 +3,7 @@
 #include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
+#include "ui/guard.h"
 #include "ui/screen.h"
 #include "ui/text_box.h"
 #include "ui/timer.h"
@@ -12,6 +13,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <set>
 
 namespace kesomaru::ui {
@@ -51,6 +53,20 @@ bool IsClass(HWND h, const wchar_t* cls) {
     wchar_t name[32];
     return h && GetClassNameW(h, name, 32) && lstrcmpiW(name, cls) == 0;
 }
+
+// Whether h or a window between it and the form is of the class (a combo box's edit part
+// belongs to the combo box).
+bool Within(HWND h, HWND form, const wchar_t* cls) {
+    for (; h && h != form; h = GetParent(h))
+        if (IsClass(h, cls)) return true;
+    return false;
+}
+
+// Alt is down and no other key went down since. Only then is Alt's release the lone Alt
+// that opens the window menu: a key the program or a control used up (a mnemonic, Alt+Down
+// on a combo box) never reaches the system's default handling, which would otherwise take
+// the release for a lone Alt and start menu mode, and the keys after it would go to the menu.
+bool g_altAlone = false;
 
 BOOL CALLBACK DisableOther(HWND hwnd, LPARAM lp) {
     auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lp);
@@ -262,6 +278,7 @@ void Form::Repaint() {
 void Form::BeginUpdate() { ++updating_; }
 
 void Form::EndUpdate() {
+    // Counted down first: a paint that throws still ends the update.
     if (updating_ > 0 && --updating_ > 0) return;
     if (!dirty_ || !hwnd_) return;
     dirty_ = false;
@@ -339,14 +356,50 @@ Form* Form::FromHandle(HWND hwnd) {
     return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+UpdateScope::~UpdateScope() {
+    try {
+        form_.EndUpdate();
+    } catch (...) {
+    }
+}
+
 bool Form::PreTranslate(MSG& msg) {
+    return Guarded(true, [&] { return TranslateKey(msg); });
+}
+
+bool Form::TranslateKey(MSG& msg) {
     keySeen_ = false;
-    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-    if (!key) return false;
+    const int vk = static_cast<int>(msg.wParam);
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return vk == VK_MENU && !std::exchange(g_altAlone, false);
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        return Mnemonic(static_cast<wchar_t>(msg.wParam), msg.message == WM_SYSCHAR);
+    default:
+        return false;
+    }
+    if (vk != VK_MENU)
+        g_altAlone = false;
+    else if (!(msg.lParam & (1 << 30)))
+        g_altAlone = true;  // pressed now, not repeated
+
+    if (vk == VK_F4 && msg.message == WM_SYSKEYDOWN) {
+        // Alt+F4 is the system's close, as the close box; a window without one ignores it.
+        // Sent from here: a control with the focus may keep Alt keys from the default handling.
+        PostMessageW(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
     // Key preview comes first: the form may eat any key before its controls or the
-    // keyboard interface see it. A key to the form itself is its own key event.
-    if (style_.keyPreview || msg.hwnd == hwnd_) {
-        if (OnKeyDown(static_cast<int>(msg.wParam), ShiftState())) return true;
+    // keyboard interface see it. A key to the form itself is its own key event. F4 in a
+    // combo box opens and closes its list, as everywhere.
+    const bool comboKey = vk == VK_F4 && Within(msg.hwnd, hwnd_, L"ComboBox");
+    if ((style_.keyPreview || msg.hwnd == hwnd_) && !comboKey) {
+        if (OnKeyDown(vk, ShiftState())) return true;
         if (msg.hwnd == hwnd_) keySeen_ = true;
     }
     const bool used = Navigate(msg) || (msg.message == WM_KEYDOWN && msg.hwnd != hwnd_ &&
@@ -447,17 +500,20 @@ bool Form::Navigate(const MSG& msg) {
         return false;
     }
 
-    // Mnemonics: Alt with the letter anywhere; the letter alone where it is not typed
-    // into something (text boxes, combo boxes and lists take letters themselves).
-    const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-    if (!letter || ctrl) return false;
+    return false;
+}
+
+// Mnemonics: Alt with the letter anywhere; the letter alone where it is not typed into
+// something (text boxes, combo boxes and lists take letters themselves).
+bool Form::Mnemonic(wchar_t typed, bool alt) {
+    if (!hwnd_ || typed <= L' ') return false;
+    const wchar_t letter = static_cast<wchar_t>(std::towupper(typed));
     if (!alt) {
         const HWND f = GetFocus();
-        for (HWND h = f; h && h != hwnd_; h = GetParent(h))
-            if (IsClass(h, L"Edit") || IsClass(h, L"ComboBox") || IsClass(h, L"ListBox")) return false;
+        if (Within(f, hwnd_, L"Edit") || Within(f, hwnd_, L"ComboBox") || Within(f, hwnd_, L"ListBox")) return false;
     }
     for (Windowed* c : TabOrder()) {
-        if (c->Mnemonic() != static_cast<wchar_t>(vk) || !c->hwnd() || !IsWindowVisible(c->hwnd()) ||
+        if (c->Mnemonic() != letter || !c->hwnd() || !IsWindowVisible(c->hwnd()) ||
             !IsWindowEnabled(c->hwnd()))
             continue;
         c->OnMnemonic();
@@ -467,11 +523,22 @@ bool Form::Navigate(const MSG& msg) {
     for (Control* c : controls_) {
         auto* label = dynamic_cast<Label*>(c);
         Windowed* target = label ? label->mnemonicTarget() : nullptr;
-        if (!target || !label->visible() || Windowed::MnemonicOf(label->caption()) != static_cast<wchar_t>(vk) ||
+        if (!target || !label->visible() || Windowed::MnemonicOf(label->caption()) != letter ||
             !target->CanTakeFocus())
             continue;
         target->Focus();
         if (auto* t = dynamic_cast<TextBox*>(target)) t->SelectAll();
+        return true;
+    }
+    // A push button the form made itself (an about box's OK) is pressed by its letter too.
+    for (HWND h = GetWindow(hwnd_, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (ControlOf(h) || !IsClass(h, L"Button") || !IsWindowVisible(h) || !IsWindowEnabled(h) ||
+            (GetWindowLongPtrW(h, GWL_STYLE) & 0x0F) > BS_DEFPUSHBUTTON)
+            continue;
+        wchar_t text[64];
+        const int n = GetWindowTextW(h, text, 64);
+        if (Windowed::MnemonicOf(std::wstring(text, n > 0 ? n : 0)) != letter) continue;
+        SendMessageW(h, BM_CLICK, 0, 0);
         return true;
     }
     return false;
@@ -580,12 +647,7 @@ LRESULT CALLBACK Form::WindowProcForClass(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         form->backBuffer_.Release();  // an unloaded form keeps no drawing buffer
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    // A handler that throws ends there; the program goes on.
-    try {
-        return form->Dispatch(msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
+    return Guarded<LRESULT>(0, [&] { return form->Dispatch(msg, wp, lp); });
 }
 
 LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -611,6 +673,8 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_SYSCOMMAND:
         if (style_.normalOnly && ((wp & 0xFFF0) == SC_MINIMIZE || (wp & 0xFFF0) == SC_MAXIMIZE)) return 0;
+        // No close box, no system close: Alt+F4 leaves the character and the balloon alone.
+        if ((wp & 0xFFF0) == SC_CLOSE && !(style_.style & WS_SYSMENU)) return 0;
         break;
     case WM_CLOSE:
         Unload();
@@ -625,6 +689,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (msg == WM_SYSKEYDOWN && wp == VK_F4) break;  // Alt+F4: the system's close
         if (!std::exchange(keySeen_, false) && OnKeyDown(static_cast<int>(wp), ShiftState())) return 0;
         if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE) && PressButton(wp, nullptr)) return 0;
         break;

@@ -87,17 +87,16 @@ public:
     void SetCancelButton(HWND button) { cancelButton_ = button; }
 
     void Repaint();
-    // Between these, changes only mark the form; EndUpdate paints it straight onto the
-    // window once. A tick that moves several controls then costs the system one paint.
-    void BeginUpdate();
-    void EndUpdate();
     // Paints the windowless controls into dc (pixels, client coordinates).
     void PaintControls(HDC dc) const;
 
     // For the message loop: key preview first, then the keyboard interface of the form's
     // controls (Tab and Shift+Tab in tab order, arrows in an option group, & mnemonics with
     // Alt or, outside text boxes, alone), Enter and Escape to the default and cancel
-    // buttons. True when the key was used up.
+    // buttons. Mnemonics are taken from the character messages, after the key-down went its
+    // way, as the dialog manager does. Alt+F4 is the system's close and F4 in a combo box
+    // the box's own: key preview does not see them. True when the message was used up; a
+    // handler that throws ends there, and the message with it.
     bool PreTranslate(MSG& msg);
     static Form* FromHandle(HWND hwnd);
 
@@ -135,6 +134,11 @@ protected:
                      double height, int id, DWORD exStyle = 0);
 
 private:
+    friend class UpdateScope;
+    void BeginUpdate();
+    void EndUpdate();
+    bool TranslateKey(MSG& msg);
+    bool Mnemonic(wchar_t letter, bool alt);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     bool DispatchControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     bool Navigate(const MSG& msg);
@@ -172,6 +176,20 @@ private:
     bool unloading_ = false;
 
     friend class Timer;
+};
+
+// While one lives, changes only mark the form; when the last one ends, the form is painted
+// straight onto the window once. A tick that moves several controls then costs the system
+// one paint, and a tick that throws half-way still ends the update.
+class UpdateScope {
+public:
+    explicit UpdateScope(Form& form) : form_(form) { form_.BeginUpdate(); }
+    ~UpdateScope();
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    Form& form_;
 };
 
 // Centres a form on the screen (twips, no rounding).

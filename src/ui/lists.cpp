@@ -1,5 +1,6 @@
 #include "ui/lists.h"
 
+#include "ui/guard.h"
 #include "ui/screen.h"
 
 namespace kesomaru::ui {
@@ -22,8 +23,10 @@ void ListBox::Destroying() {
 }
 
 LRESULT CALLBACK ListBox::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    if (msg == WM_RBUTTONDOWN) Raise(reinterpret_cast<ListBox*>(ref)->onRightButton);
-    return DefSubclassProc(h, msg, wp, lp);
+    return Guarded<LRESULT>(0, [&] {
+        if (msg == WM_RBUTTONDOWN) Raise(reinterpret_cast<ListBox*>(ref)->onRightButton);
+        return DefSubclassProc(h, msg, wp, lp);
+    });
 }
 
 void ListBox::AddItem(const std::wstring& item) {

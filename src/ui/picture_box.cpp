@@ -1,5 +1,6 @@
 #include "ui/picture_box.h"
 
+#include "ui/guard.h"
 #include "ui/screen.h"
 
 #include <windowsx.h>
@@ -60,6 +61,10 @@ void PictureBox::Refresh() const {
 }
 
 LRESULT CALLBACK PictureBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return Guarded<LRESULT>(0, [&] { return Handle(hwnd, msg, wp, lp); });
+}
+
+LRESULT PictureBox::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = static_cast<PictureBox*>(GetPropW(hwnd, kSelf));
     switch (msg) {
     case WM_NCCREATE:

@@ -36,6 +36,7 @@ protected:
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static inline PictureBox* pendingSelf_ = nullptr;
     int clickX_ = 0, clickY_ = 0;  // pixels
     bool leftDown_ = false;

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "dialogs/about_box.h"
 #include "host/test_host.h"
+#include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kesomaru {
@@ -362,6 +365,147 @@ TEST_F(Patrol, TheBalloonPopsTheMenuUpForMAltAndALeftPress) {
         }
         EXPECT_TRUE(g_menuWasUp) << w.how;
         CloseBalloonIfUp();
+    }
+}
+
+// --- the keyboard in the dialogs ---------------------------------------------------------
+
+LPARAM KeyData(int vk, bool alt, bool up) {
+    LPARAM lp = 1 | (static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16);
+    if (alt) lp |= 1 << 29;
+    if (up) lp |= (1 << 30) | (1u << 31);
+    return lp;
+}
+
+void SetAlt(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_MENU] = keys[VK_LMENU] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// In the keyboard's order, each to the window with the focus at its moment: Alt and the key
+// go down; once the loop has handled them (the next step), the key and Alt come up.
+void AltKeyDown(int vk) {
+    SetAlt(true);
+    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false));
+    PostMessageW(GetFocus(), WM_SYSKEYDOWN, static_cast<WPARAM>(vk), KeyData(vk, true, false));
+}
+void AltKeyUp(int vk) {
+    PostMessageW(GetFocus(), WM_SYSKEYUP, static_cast<WPARAM>(vk), KeyData(vk, true, true));
+    SetAlt(false);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_MENU, KeyData(VK_MENU, false, true));
+}
+void PlainKey(int vk) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, static_cast<WPARAM>(vk), KeyData(vk, false, false));
+    PostMessageW(GetFocus(), WM_KEYUP, static_cast<WPARAM>(vk), KeyData(vk, false, true));
+}
+
+// The dialog in front; the character window is not one.
+ui::Form* DialogInFront() {
+    ui::Form* f = ui::Form::FromHandle(GetActiveWindow());
+    return f && f != &CharacterWindow() ? f : nullptr;
+}
+
+struct Dialog {
+    const char* name;
+    MenuCommand command;
+};
+const Dialog kDialogs[] = {
+    {"properties", MenuCommand::MNU_Property},       {"preparation", MenuCommand::MNU_JUNBI},
+    {"alarm", MenuCommand::MNU_TIMERSET},            {"system information", MenuCommand::MNU_SYSTEMInfo},
+    {"about", MenuCommand::MNU_ABOUT},               {"launcher bar", MenuCommand::MNU_LAUNCHER},
+};
+
+// F4 starts the Control Panel in every dialog and leaves it open; Alt+F4 is the system's
+// close: the dialog closes as by its close box and nothing starts.
+TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
+    Start();
+    for (const Dialog& d : kDialogs) {
+        host_.starts.clear();
+        HWND window = nullptr;
+        bool stayed = false;
+        std::size_t startsAtF4 = 0;
+        const ModalRun run = RunModalSteps<ui::Form>(
+            &DialogInFront,
+            {
+                [&](ui::Form& f) {
+                    window = f.hwnd();
+                    PlainKey(VK_F4);
+                },
+                [&](ui::Form& f) {
+                    stayed = f.visible();
+                    startsAtF4 = host_.starts.size();
+                    AltKeyDown(VK_F4);
+                },
+                [&](ui::Form&) { AltKeyUp(VK_F4); },
+            },
+            [&] { RunMenuCommand(d.command); }, [](ui::Form& f) { f.Unload(); }, ModalOptions{8000, false, true});
+        EXPECT_TRUE(stayed) << d.name;
+        EXPECT_EQ(startsAtF4, 1u) << d.name;
+        ASSERT_EQ(host_.starts.size(), 1u) << d.name << ": Alt+F4 starts nothing";
+        EXPECT_EQ(host_.starts[0].commandLine, L"CONTROL.EXE") << d.name;
+        EXPECT_FALSE(run.gaveUp) << d.name << " closed by Alt+F4";
+        EXPECT_FALSE(IsWindow(window)) << d.name;
+        EXPECT_EQ(DialogOpen, kFalse) << d.name;
+    }
+}
+
+bool InMenuMode() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+// A mnemonic, then typing and Enter or Escape, as a keyboard user goes: the keys after the
+// mnemonic reach the dialog, no menu mode comes between, and the dialog closes by its button.
+TEST_F(Patrol, AfterAMnemonicTheNextKeysReachTheDialog) {
+    Start();
+    struct Case {
+        const char* name;
+        MenuCommand command;
+        int letter;
+        const wchar_t* typed;
+        int closeKey;  // 0: the mnemonic's button closes the dialog
+        bool help;     // the letter opens the help
+    };
+    const Case cases[] = {
+        {"properties: the delay field's label", MenuCommand::MNU_Property, 'W', L"7", VK_RETURN, false},
+        {"preparation: help", MenuCommand::MNU_JUNBI, 'H', L"", VK_ESCAPE, true},
+        {"alarm: help", MenuCommand::MNU_TIMERSET, 'H', L"", VK_ESCAPE, true},
+        {"system information: help", MenuCommand::MNU_SYSTEMInfo, 'H', L"", VK_ESCAPE, true},
+        {"about: OK", MenuCommand::MNU_ABOUT, 'O', L"", 0, false},
+    };
+    for (const Case& c : cases) {
+        host_.helps.clear();
+        kesomaru::AutoRerunTime = 10;
+        bool menuMode = false;
+        auto noMenu = [&] {
+            if (!InMenuMode()) return;
+            menuMode = true;
+            EndMenu();
+        };
+        const ModalRun run = RunModalSteps<ui::Form>(
+            &DialogInFront,
+            {
+                [&](ui::Form&) { AltKeyDown(c.letter); },
+                [&](ui::Form&) { AltKeyUp(c.letter); },
+                [&](ui::Form&) {
+                    noMenu();
+                    for (const wchar_t* t = c.typed; *t; ++t) PlainKey(*t);
+                },
+                [&](ui::Form&) {
+                    noMenu();
+                    if (c.closeKey) PlainKey(c.closeKey);
+                },
+                [&](ui::Form&) { noMenu(); },
+            },
+            [&] { RunMenuCommand(c.command); }, [](ui::Form& f) { f.Unload(); }, ModalOptions{8000, false, true});
+        noMenu();
+        EXPECT_FALSE(menuMode) << c.name;
+        EXPECT_FALSE(run.gaveUp) << c.name << ": closed by its button";
+        EXPECT_EQ(host_.helps.size(), c.help ? 1u : 0u) << c.name;
+        if (*c.typed) EXPECT_EQ(kesomaru::AutoRerunTime, 7) << c.name << ": the typed delay, taken at OK";
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace kesomaru {
 namespace {
 
@@ -107,6 +109,35 @@ TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
 
     c.Unload();
     EXPECT_FALSE(TrayIconShown());
+}
+
+// Start-up runs inside the last guard: one that throws says so, takes back what it made
+// (the tray badge too) and ends, and the next start is no second instance.
+TEST_F(StartUpTest, AStartUpThatThrowsSaysSoAndLeavesNoTrayBadge) {
+    bool threw = false;
+    // The walking member's first row is drawn after the badge went into the tray.
+    host_.beforeDraw = [&] {
+        if (!TrayIconShown()) return;
+        threw = true;
+        throw std::runtime_error("start-up");
+    };
+    int code = 0;
+    EXPECT_FALSE(StartPatrol(code));
+    ASSERT_TRUE(threw);
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(TrayIconShown());
+    EXPECT_FALSE(CharacterWindow().loaded());
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, L"ウィンドウを作成できないため、終了します。");
+    EXPECT_EQ(host_.boxes[0].title, L"Kesomaru");
+    EXPECT_EQ(host_.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    DropQuitMessages();
+
+    host_.beforeDraw = nullptr;
+    host_.boxes.clear();
+    EXPECT_TRUE(StartPatrol(code));
+    EXPECT_TRUE(host_.boxes.empty());
+    EXPECT_TRUE(TrayIconShown());
 }
 
 TEST_F(StartUpTest, ASecondInstanceIsTurnedAwayBeforeItsTrayIcon) {

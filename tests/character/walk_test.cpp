@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace kesomaru {
@@ -195,6 +196,20 @@ TEST_F(Walking, WrapsOnTheTickAfterReachingTheScreenWidth) {
     WalkTick();
     EXPECT_EQ(c_->Left(), -c_->Width());
     EXPECT_EQ(c_->Top(), 2 * IconSize);
+}
+
+// A tick cut short by a throw (here in drawing the next row) still ends its update: the
+// character window is painted again afterwards.
+TEST_F(Walking, ATickThatThrowsLeavesTheWindowRepainting) {
+    c_->Move(ui::ScreenWidth(), 0);  // the next step wraps and draws a row
+    host_.beforeDraw = [] { throw std::runtime_error("draw"); };
+    EXPECT_ANY_THROW(WalkTick());
+    host_.beforeDraw = nullptr;
+    c_->Move(0, 0);  // in view again, as the next row would place it
+    ui::DoEvents();
+    ASSERT_FALSE(GetUpdateRect(c_->hwnd(), nullptr, FALSE));
+    c_->Image1.SetLeft(c_->Image1.left() - 15);
+    EXPECT_TRUE(GetUpdateRect(c_->hwnd(), nullptr, FALSE)) << "a change asks for a paint";
 }
 
 TEST_F(Walking, FramesFlipAtEveryTick) {

@@ -1,5 +1,6 @@
 """An alarm stored for the next minute fires by itself: the balloon says the alarm's text
-under the member at that minute and not before."""
+under the member at that minute and not before. Alt+F4 closes the alarm dialog and starts
+nothing; the dialog then sets alarm 2 from the keyboard and the pointer."""
 import datetime
 import re
 import time
@@ -30,6 +31,20 @@ if balloon and char:
     cx, cy, cw, ch = geometry(char)
     check(by == cy + ch and bw > 96, f"its text stands in the balloon under the member ({bx},{by} {bw}x{bh})")
 check(reg_get("Alarm", "Alarm03TimerSetType") == "2", "a run that is not saved leaves the stored kind as it was")
+
+# Alt+F4 closes the alarm dialog as its close box does and starts nothing (the key goes to
+# the window with the focus, as a keyboard's does).
+before = set(windows("."))
+check(choose_from_tray_menu(51), "the badge pops the menu up")  # アラームセット(&A)...
+dlg = wait_window("^アラームセット$", 10)
+check(dlg is not None, "the menu opens the alarm dialog")
+if dlg:
+    time.sleep(0.5)
+    run("xdotool", "key", "alt+F4")
+    time.sleep(2)
+    check(not windows("^アラームセット$"), "Alt+F4 closes the alarm dialog")
+    new = [run("xdotool", "getwindowname", str(w)).stdout.strip() for w in set(windows(".")) - before]
+    check(not [n for n in new if n != "ふきだし"], f"Alt+F4 starts nothing (new windows: {new})")
 
 # The alarm dialog from the menu: alarm 2 chosen with Ctrl+2, its time taken from the clock
 # with a click on the time display and moved on a minute with the scroll bar's arrow, every

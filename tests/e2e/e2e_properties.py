@@ -1,7 +1,8 @@
 """The properties dialog from the tray menu: "Windows の起動時にパトロール開始" checked with
 the pointer and OK puts this program's path, quoted, into the current user's Run key; the
 next opening shows it checked, and unchecking it from the keyboard takes the value out.
-"全モニターを巡回" checked on the way is saved when the patrol ends."""
+"全モニターを巡回" checked on the way is saved when the patrol ends. From the keyboard, Alt+W,
+digits and Enter set the balloon's delay, and Alt+F4 closes the dialog and starts nothing."""
 import re
 import time
 
@@ -71,12 +72,40 @@ if dlg:
         check(not windows(TITLE), "OK closes it")
         check(reg_query_value(RUN_KEY, "Kesomaru") is None, "unchecked and OK: the value is gone")
 
+    # A keyboard user: Alt+W (the delay label's letter) moves to the delay field, the digits
+    # typed next arrive there, and Enter presses OK; no window menu comes up in between.
+    # The keys go to the window with the focus, as a keyboard's do (a key sent to a window
+    # that closes on it would lose its release).
+    dlg = open_dialog()
+    check(dlg is not None, "the dialog opens a third time")
+    if dlg:
+        run("xdotool", "key", "alt+w")
+        time.sleep(0.5)
+        run("xdotool", "type", "--delay", "50", "25")
+        time.sleep(0.5)
+        run("import", "-window", "root", os.path.join(BUILD, "e2e_properties_mnemonic.png"))
+        run("xdotool", "key", "Return")
+        time.sleep(1)
+        check(not windows(TITLE), "Alt+W, digits and Enter: OK closed the dialog (no window menu took the keys)")
+
+    # Alt+F4 closes it as its close box does, and starts nothing.
+    before = set(windows("."))
+    dlg = open_dialog()
+    check(dlg is not None, "the dialog opens a fourth time")
+    if dlg:
+        run("xdotool", "key", "alt+F4")
+        time.sleep(2)
+        check(not windows(TITLE), "Alt+F4 closes the dialog")
+        new = [run("xdotool", "getwindowname", str(w)).stdout.strip() for w in set(windows(".")) - before]
+        check(not [n for n in new if n != "ふきだし"], f"Alt+F4 starts nothing (new windows: {new})")
+
 check(choose_from_tray_menu(MENU_EXIT_Y), "the menu comes again")
 box = wait_window("^Kesomaru Message$", 10)
 if box:
     click_ok(box, buttons=2)
 expect_exit(p, "the patrol ends, saving")
 check(reg_get("Control", "AllMonitors") == "-1", f"全モニターを巡回 is saved on ({reg_get('Control', 'AllMonitors')!r})")
+check(reg_get("Control", "AutoRerunTime") == "25", f"the delay typed after Alt+W is saved ({reg_get('Control', 'AutoRerunTime')!r})")
 reg_delete_value(RUN_KEY, "Kesomaru")
 stop(p)
 finish()

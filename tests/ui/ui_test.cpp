@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -67,6 +68,58 @@ void Press(int vk, bool shift = false, bool alt = false, bool ctrl = false) {
     PostKey(vk, shift, alt, ctrl);
     Pump();
     SetModifiers(false, false);
+}
+
+// The keyboard's own order for a key pressed with Alt held: Alt goes down, the key goes down,
+// and once the loop has handled that, the key and Alt come up. The loop's TranslateMessage
+// makes the WM_SYSCHAR, as it does for the real keyboard. Each message goes to the window
+// with the focus at its moment: the releases go where the key-down moved the focus.
+LPARAM KeyData(int vk, bool alt, bool up) {
+    LPARAM lp = 1 | (static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16);
+    if (alt) lp |= 1 << 29;
+    if (up) lp |= (1 << 30) | (1u << 31);
+    return lp;
+}
+
+HWND KeyTarget() { return GetFocus() ? GetFocus() : GetActiveWindow(); }
+
+void PostAltKeyDown(int vk) {
+    SetModifiers(false, true);
+    PostMessageW(KeyTarget(), WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false));
+    PostMessageW(KeyTarget(), WM_SYSKEYDOWN, static_cast<WPARAM>(vk), KeyData(vk, true, false));
+}
+
+// Alt released after another key is a plain key-up (a lone Alt's release is a WM_SYSKEYUP).
+void PostAltKeyUp(int vk) {
+    PostMessageW(KeyTarget(), WM_SYSKEYUP, static_cast<WPARAM>(vk), KeyData(vk, true, true));
+    SetModifiers(false, false);
+    PostMessageW(KeyTarget(), WM_KEYUP, VK_MENU, KeyData(VK_MENU, false, true));
+}
+
+// Keys through the system's own input, as the keyboard gives them: each goes down, or up
+// when negative, in this order. The system queues them for the window with the focus.
+void Keyboard(std::initializer_list<int> keys) {
+    std::vector<INPUT> in;
+    for (int k : keys) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = static_cast<WORD>(k < 0 ? -k : k);
+        i.ki.dwFlags = k < 0 ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// A plain key as the keyboard gives it, down and up; the loop translates it into characters.
+void PostPlainKey(int vk) {
+    PostMessageW(KeyTarget(), WM_KEYDOWN, static_cast<WPARAM>(vk), KeyData(vk, false, false));
+    PostMessageW(KeyTarget(), WM_KEYUP, static_cast<WPARAM>(vk), KeyData(vk, false, true));
+}
+
+bool InMenuMode() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
 }
 
 // --- the test dialog ------------------------------------------------------------------------
@@ -277,6 +330,141 @@ TEST_F(UiTest, MnemonicsWithAltAndAloneOutsideTextBoxes) {
 
     Press('C', false, true);  // a push button's letter presses it
     EXPECT_EQ(d.cancelClicks, 1);
+}
+
+// As a keyboard user does it, in the modal loop with the keyboard's own order of messages:
+// Alt+N moves the focus to the name box, the digits typed next arrive there and Enter
+// presses the default button. Alt's release after N is no lone Alt: no menu mode comes in
+// between, wherever the focus was, a combo box (which keeps Alt keys to itself) included.
+TEST_F(UiTest, AfterAMnemonicTypingAndEnterReachTheControlAndTheDefaultButton) {
+    struct Start { const char* what; Windowed& (*control)(TovuriTestDialog&); };
+    const Start starts[] = {
+        {"a list", [](TovuriTestDialog& d) -> Windowed& { return d.days; }},
+        {"a combo box", [](TovuriTestDialog& d) -> Windowed& { return d.tune; }},
+        {"a check box", [](TovuriTestDialog& d) -> Windowed& { return d.sound; }},
+    };
+    for (const Start& start : starts) {
+        TovuriTestDialog d;
+        Windowed* from = &start.control(d);
+        bool menuMode = false;
+        auto noMenu = [&] {
+            if (!InMenuMode()) return;
+            menuMode = true;
+            EndMenu();
+        };
+        const int result = RunModal(d, {
+            [&] { from->Focus(); },
+            [&] { Keyboard({VK_MENU, 'N'}); },
+            [&] { Keyboard({-'N', -VK_MENU}); },
+            [&] { noMenu(); PostPlainKey('4'); PostPlainKey('2'); },
+            [&] { noMenu(); PostPlainKey(VK_RETURN); },
+            [&] { noMenu(); },
+        });
+        EXPECT_FALSE(menuMode) << start.what;
+        EXPECT_EQ(result, ui::kOk) << start.what;
+        EXPECT_EQ(d.result.name, L"42") << start.what;
+    }
+}
+
+// Alt+Down drops a combo box's list; the arrows then choose in it and Enter takes the choice
+// and closes the list (the default button waits for the next Enter).
+TEST_F(UiTest, AltDownOpensAComboBoxsListForTheArrowsAndEnter) {
+    TovuriTestDialog d;
+    bool menuMode = false, dropped = false, closed = false;
+    int okAfterPick = -1;
+    auto noMenu = [&] {
+        if (!InMenuMode()) return;
+        menuMode = true;
+        EndMenu();
+    };
+    const int result = RunModal(d, {
+        [&] { d.tune.Focus(); },
+        [&] { PostAltKeyDown(VK_DOWN); },
+        [&] { PostAltKeyUp(VK_DOWN); },
+        [&] {
+            noMenu();
+            dropped = SendMessageW(d.tune.hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+            PostPlainKey(VK_DOWN);
+            PostPlainKey(VK_DOWN);
+        },
+        [&] { noMenu(); PostPlainKey(VK_RETURN); },
+        [&] {
+            noMenu();
+            closed = SendMessageW(d.tune.hwnd(), CB_GETDROPPEDSTATE, 0, 0) == 0;
+            okAfterPick = d.okClicks;
+            PostPlainKey(VK_RETURN);
+        },
+        [&] { noMenu(); },
+    });
+    EXPECT_FALSE(menuMode);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(okAfterPick, 0);
+    EXPECT_EQ(result, ui::kOk);
+    EXPECT_EQ(d.result.tune, 1);
+}
+
+// Alt+F4 is the system's close, not a key for the form: it closes a form with a close box,
+// from any control, and key preview never sees it. F4 in a combo box is the box's own.
+TEST_F(UiTest, AltF4ClosesAndF4InAComboBoxOpensItsList) {
+    for (const bool inCombo : {false, true}) {
+        TovuriTestDialog d(true);
+        const int result = RunModal(d, {
+            [&] { inCombo ? d.tune.Focus() : d.name.Focus(); },
+            [&] { PostAltKeyDown(VK_F4); },
+            [&] { PostAltKeyUp(VK_F4); },
+        });
+        EXPECT_EQ(result, ui::kCancel) << inCombo;
+        EXPECT_FALSE(d.loaded()) << "closed as by the close box, in a combo box too: " << inCombo;
+        EXPECT_EQ(std::count(d.previewed.begin(), d.previewed.end(), VK_F4), 0) << inCombo;
+    }
+
+    TovuriTestDialog d(true);
+    bool dropped = false, droppedByEscape = true;
+    std::vector<int> previewedAtF4;
+    RunModal(d, {
+        [&] { d.tune.Focus(); },
+        [&] { PostPlainKey(VK_F4); },
+        [&] {
+            dropped = SendMessageW(d.tune.hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+            previewedAtF4 = d.previewed;
+            PostPlainKey(VK_ESCAPE);  // closes the list, not the dialog
+        },
+        [&] {
+            droppedByEscape = SendMessageW(d.tune.hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+            d.name.Focus();
+        },
+        [&] { PostPlainKey(VK_F4); },
+        [&] { PostPlainKey(VK_ESCAPE); },
+    });
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(std::count(previewedAtF4.begin(), previewedAtF4.end(), VK_F4), 0);
+    EXPECT_FALSE(droppedByEscape);
+    EXPECT_EQ(d.cancelClicks, 1);
+    EXPECT_EQ(std::count(d.previewed.begin(), d.previewed.end(), VK_F4), 1) << "F4 elsewhere is previewed";
+
+    // A window without a close box (the character, the balloon) stays.
+    class Borderless : public ui::Form {
+    public:
+        Borderless() : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}) {
+            Move(0, 0, 480, 480);
+        }
+        int f4 = 0;
+
+    protected:
+        bool OnKeyDown(int vk, int) override { return vk == VK_F4 && ++f4; }
+    } plain;
+    plain.Show();
+    SetForegroundWindow(plain.hwnd());
+    SetFocus(plain.hwnd());
+    Pump();
+    PostAltKeyDown(VK_F4);
+    Pump();
+    PostAltKeyUp(VK_F4);
+    Pump();
+    EXPECT_TRUE(plain.loaded());
+    EXPECT_EQ(plain.f4, 0);
+    plain.Unload();
 }
 
 TEST_F(UiTest, CtrlTabTurnsTheTabStripsPages) {
@@ -536,6 +724,81 @@ TEST_F(UiTest, ThrowingHandlersEndThereAndTheProgramGoesOn) {
     // And the dialog still works.
     d.cancel.Click();
     EXPECT_EQ(d.cancelClicks, 1);
+}
+
+// The key handling of the message loops and the controls' own procedures have the same last
+// guard: the throw ends the handler, the loop and the dialog go on.
+TEST_F(UiTest, ThrowsInKeyPreviewAndControlProceduresEndThere) {
+    TovuriTestDialog d(true);
+    int rightButtons = 0, focuses = 0;
+    d.eat = [](int vk) -> bool {
+        if (vk == VK_F2) throw std::runtime_error("key preview");
+        return false;
+    };
+    d.days.onRightButton = [&] {
+        ++rightButtons;
+        throw std::runtime_error("list box");
+    };
+    d.tabs.onFocus = [&] {
+        ++focuses;
+        throw std::runtime_error("tab strip");
+    };
+    const int result = RunModal(d, {
+        [&] { d.name.Focus(); },
+        [&] { PostPlainKey(VK_F2); },  // through ShowModal's loop
+        [&] {
+            ui::DoEvents();
+            PostPlainKey(VK_F2);  // through the loop that lets events run
+            ui::DoEvents();
+        },
+        [&] { PostMessageW(d.days.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)); },
+        [&] { d.tabs.Focus(); },
+        [&] { d.name.Focus(); },
+        [&] { PostPlainKey(VK_ESCAPE); },
+    });
+    EXPECT_EQ(std::count(d.previewed.begin(), d.previewed.end(), VK_F2), 2);
+    EXPECT_EQ(rightButtons, 1);
+    EXPECT_EQ(focuses, 1);
+    EXPECT_EQ(result, ui::kCancel);
+    EXPECT_EQ(d.cancelClicks, 1) << "the dialog still answers its keys";
+}
+
+// A tick that throws in the middle of an update still ends it: the form paints again.
+TEST_F(UiTest, AnUpdateCutShortByAThrowStillEnds) {
+    class Counting : public ui::Form {
+    public:
+        Counting() : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW}), picture(*this) {
+            Move(0, 0, 480, 480);
+            picture.Move(0, 0, 480, 480);
+        }
+        ui::Image picture;
+        int paints = 0;
+
+    protected:
+        void Paint(HDC dc) override {
+            ++paints;
+            ui::Form::Paint(dc);
+        }
+    } f;
+    f.Show();
+    Pump();
+    bool threw = false;
+    ui::Timer tick(f, 10, true, [&] {
+        ui::UpdateScope update(f);
+        f.picture.SetLeft(15);
+        threw = true;
+        throw std::runtime_error("tick");
+    });
+    const DWORD start = GetTickCount();
+    while (!threw && GetTickCount() - start < 3000) Pump(1);
+    tick.SetEnabled(false);
+    ASSERT_TRUE(threw);
+    Pump();
+    f.paints = 0;
+    f.picture.SetLeft(30);
+    Pump();
+    EXPECT_GE(f.paints, 1) << "a change after the failed tick is painted";
+    f.Unload();
 }
 
 // --- handles -------------------------------------------------------------------------------------------------------
