@@ -1,5 +1,6 @@
 """Start-up seen from outside: the first start, the splash, the stay-in-place place with
-its captured background, a second instance and a bad command line."""
+its captured background, a second instance, a bad command line, and a start from a folder
+whose name ends in 表."""
 import os
 import re
 import subprocess
