@@ -89,7 +89,7 @@ void AlarmCheck() {
             if (a.TimerSetType == 2) a.TimerSetType = 1;
             g_deferred = a.Message;
             g_hasDeferred = true;
-            if (a.SoundCheck == 1 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
+            if (a.SoundCheck != 0 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
             continue;
         }
         if (!MemberInView() && !StayInPlace()) continue;
@@ -100,7 +100,7 @@ void AlarmCheck() {
         AlarmZoom();
         CharacterWindow().Show();
         ShowBalloon(a.Message);
-        if (a.SoundCheck == 1 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
+        if (a.SoundCheck != 0 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
         QuietChatterFromNow();
     }
 }

@@ -181,7 +181,11 @@ TovuriT::TovuriT(HICON icon)
         const int i = KindGroup.selected();
         if (i >= 0) Current().kind = static_cast<std::int16_t>(i + 1);
     };
-    TOVURIT_PNL_COMBO1.onClick = [this] { Current().message = TOVURIT_PNL_COMBO1.text(); };
+    TOVURIT_PNL_COMBO1.onClick = [this] {
+        // The edit part takes the picked item only after this notification: read the item.
+        const int i = TOVURIT_PNL_COMBO1.listIndex();
+        Current().message = i >= 0 ? TOVURIT_PNL_COMBO1.itemText(i) : TOVURIT_PNL_COMBO1.text();
+    };
     TOVURIT_PNL_COMBO1.onChange = [this] { Current().message = TOVURIT_PNL_COMBO1.text(); };
     TOVURIT_PNL_WAVTEXT.onChange = [this] { Current().sound = TOVURIT_PNL_WAVTEXT.text(); };
     TOVURIT_PNL_CHKW.onClick = [this] { Current().soundCheck = static_cast<std::int16_t>(TOVURIT_PNL_CHKW.value()); };

@@ -8,7 +8,24 @@
 #include <windows.h>
 #include <commctrl.h>
 
+namespace {
+
+// Libraries asked for by name are looked for in the system directory and beside the program
+// only, never in the current folder or along the path. Looked up, not linked: a system
+// without it starts as before.
+void NarrowLibrarySearch() {
+    using SetDirs = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto set = kernel ? reinterpret_cast<SetDirs>(reinterpret_cast<void*>(
+                                  GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                            : nullptr;
+    if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    NarrowLibrarySearch();
     using namespace kesomaru;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);

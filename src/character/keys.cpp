@@ -7,6 +7,7 @@
 #include "character/members.h"
 #include "character/walk.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "talk/balloon.h"
@@ -25,10 +26,12 @@ bool FunctionKeys(int vk, int) {
 
 void RunSystemTool(int n) {
     CloseBalloonIfUp();
-    if (n == 1)
-        host::programs().StartProgram(L"TASKMAN.EXE", L"", SW_SHOWNORMAL);
-    else if (n == 2)
-        host::programs().StartProgram(L"CONTROL.EXE", L"", SW_SHOWNORMAL);
+    // By their whole paths, the task list where the launcher's defaults look for it: a file
+    // of the same name in the program's or the current folder is never started instead. A
+    // missing one is a failed start, which says nothing.
+    const std::wstring dir = n == 1 ? WindowsDir() : n == 2 ? SystemDir() : std::wstring();
+    if (dir.empty()) return;
+    host::programs().StartFile(JoinPath(dir, n == 1 ? L"TASKMAN.EXE" : L"CONTROL.EXE"), L"", SW_SHOWNORMAL);
 }
 
 void MemberClick(int button) {

@@ -10,15 +10,21 @@
 namespace kesomaru {
 
 std::wstring WithBackslash(const std::wstring& path) {
-    // Only the last byte counts: a double-byte character ending in 0x5C passes as a backslash.
-    const std::string bytes = ToAnsi(path);
-    if (!bytes.empty() && bytes.back() == '\\') return path;
-    return path + L"\\";
+    return !path.empty() && path.back() == L'\\' ? path : path + L"\\";
 }
+
+std::wstring JoinPath(const std::wstring& dir, const std::wstring& name) { return WithBackslash(dir) + name; }
 
 std::wstring WindowsDir() {
     wchar_t buf[MAX_PATH + 1] = {};
     const UINT n = GetWindowsDirectoryW(buf, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) return {};
+    return std::wstring(buf, n);
+}
+
+std::wstring SystemDir() {
+    wchar_t buf[MAX_PATH + 1] = {};
+    const UINT n = GetSystemDirectoryW(buf, MAX_PATH + 1);
     if (n == 0 || n > MAX_PATH) return {};
     return std::wstring(buf, n);
 }

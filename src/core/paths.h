@@ -5,11 +5,20 @@
 
 namespace kesomaru {
 
-// The path itself when its last byte (code page 932 form) is a backslash, else with one appended.
+// The path itself when its last character is a backslash, else with one appended. The
+// character is looked at, not the byte: a folder named "一覧表" ends in a character whose
+// second byte (code page 932) is 0x5C and still needs its backslash.
 std::wstring WithBackslash(const std::wstring& path);
+
+// A directory and a name joined by exactly one backslash, by the rule above ("" + name is
+// "\" + name, the root of the current drive).
+std::wstring JoinPath(const std::wstring& dir, const std::wstring& name);
 
 // The Windows directory as the system reports it.
 std::wstring WindowsDir();
+// The system directory (where the system's own programs and libraries live); "" when the
+// system would not say.
+std::wstring SystemDir();
 
 // The directory of the running program, as the system gives it (no trailing backslash but at a drive root).
 std::wstring ProgramDir();

@@ -23,12 +23,8 @@ const wchar_t kNotFound[] = L"が見つかりません。";
 
 std::unique_ptr<FILE_IO> g_dialog;
 
-// Directory and name joined by one backslash. A name ending in a double-byte character
-// whose second byte is 0x5C ("表", "ソ") still needs its backslash, so the last character
-// is looked at, not the last byte.
-std::wstring Joined(const std::wstring& dir, const std::wstring& name) {
-    return !dir.empty() && dir.back() == L'\\' ? dir + name : dir + L"\\" + name;
-}
+// Directory and name joined by one backslash (a folder ending in "表" still needs one).
+std::wstring Joined(const std::wstring& dir, const std::wstring& name) { return JoinPath(dir, name); }
 
 // "?" picks files as "*" does: a path holding either is a pattern, never a file to return.
 bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }

@@ -1,4 +1,5 @@
 #include "host/displays.h"
+#include "host/system_library.h"
 
 #include <shellapi.h>
 
@@ -18,7 +19,7 @@ BOOL CALLBACK AddMonitor(HMONITOR m, HDC, LPRECT, LPARAM data) {
     // GetDpiForMonitor lives in shcore.dll, which older systems lack: asked for by name.
     using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     static const auto dpiFor = [] {
-        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        HMODULE shcore = LoadSystemLibrary(L"shcore.dll");
         return shcore ? reinterpret_cast<DpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
                       : nullptr;
     }();

@@ -31,10 +31,11 @@ bool IsDriveSpec(const std::wstring& two) {
     return two.size() == 2 && two[1] == L':' && ((two[0] >= L'A' && two[0] <= L'Z') || (two[0] >= L'a' && two[0] <= L'z'));
 }
 
-// The program's own directory without its trailing backslash (a drive root keeps it).
+// The program's own directory without its trailing backslash (a drive root keeps it). The
+// last character is looked at, not the last byte: "…\\一覧表\\" loses its backslash only.
 std::wstring OwnDirectory() {
     std::wstring d = AppDir;
-    if (d.size() > 3 && AnsiRight(d, 1) == L"\\") d = AnsiLeft(d, AnsiLen(d) - 1);
+    if (d.size() > 3 && d.back() == L'\\') d.pop_back();
     return d;
 }
 
@@ -102,6 +103,17 @@ LaunchError DirectoryError(DWORD systemError, bool changingDrive) {
 std::wstring CommandLineForStart(const std::wstring& app) {
     const std::size_t begin = app.find_first_not_of(L' ');
     if (begin == std::wstring::npos || app[begin] == L'"') return app;
+    // A program path written out to its ".exe", with a folder and a space in it: exactly
+    // that file or nothing. Once it is gone, the system would otherwise try "C:\Program.exe"
+    // and every other shorter start of the line.
+    const std::wstring upper = UpperText(app);
+    for (std::size_t at = upper.find(L".EXE", begin); at != std::wstring::npos; at = upper.find(L".EXE", at + 1)) {
+        const std::size_t end = at + 4;
+        if (end < app.size() && app[end] != L' ') continue;
+        const std::wstring path = app.substr(begin, end - begin);
+        if (path.find(L' ') == std::wstring::npos || path.find_first_of(L"\\/:") == std::wstring::npos) break;
+        return IsFile(path) ? L"\"" + path + L"\"" + app.substr(end) : std::wstring();
+    }
     // The starts of the line that end before a space (or at its end), longest first: the
     // path written in full wins over a shorter one the system would have tried before it.
     std::vector<std::size_t> ends;
@@ -129,9 +141,11 @@ void RunLauncherSlot(int n, HWND owner) {
     const std::wstring drive = AnsiLeft(slot.Dir, 2);
     if (drive != StartDrive && IsDriveSpec(drive)) error = ChangeDirectory(drive, true);
     if (error == LaunchError::None) error = ChangeDirectory(slot.Dir, false);
-    if (error == LaunchError::None &&
-        !host::programs().StartProgram(CommandLineForStart(slot.App), CurrentDir(), SW_SHOWNORMAL))
-        error = LaunchError::Other;
+    if (error == LaunchError::None) {
+        const std::wstring line = CommandLineForStart(slot.App);
+        if (line.empty() || !host::programs().StartProgram(line, CurrentDir(), SW_SHOWNORMAL))
+            error = LaunchError::Other;
+    }
     RestoreStartDirectory();
     if (error == LaunchError::None) return;
     host::programs().Beep();

@@ -29,7 +29,8 @@ LaunchError DirectoryError(DWORD systemError, bool changingDrive);
 // The command line handed to the system. A program path with spaces at its start and no
 // quotes around it ("C:\Program Files\x\a.exe -n") would let the system try
 // "C:\Program.exe" first: when such a path names an existing file, it is quoted so that
-// exactly that program starts with the rest as its arguments. Anything else is kept.
+// exactly that program starts with the rest as its arguments. Such a path written out to
+// its ".exe" that names no file gives "": there is nothing to start. Anything else is kept.
 std::wstring CommandLineForStart(const std::wstring& app);
 
 // Starts the program of slot n (1..20) in the slot's directory and reports problems in

@@ -1,5 +1,6 @@
 #include "ui/bars.h"
 
+#include "host/system_library.h"
 #include "ui/form.h"
 #include "ui/guard.h"
 #include "ui/screen.h"
@@ -29,7 +30,7 @@ namespace {
 void DrawPlain(HWND h) {
     using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
     static const SetTheme set = [] {
-        HMODULE ux = LoadLibraryW(L"uxtheme.dll");
+        HMODULE ux = host::LoadSystemLibrary(L"uxtheme.dll");
         return ux ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(ux, "SetWindowTheme"))) : nullptr;
     }();
     if (set) set(h, L"", L"");

@@ -4,6 +4,7 @@
 #include "alarm/alarm_dialog.h"
 #include "app/patrol_window.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
@@ -13,6 +14,7 @@
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"
+#include "support/system_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +346,68 @@ TEST_F(AlarmDialog, OkCopiesTheEditedPagesBack) {
     EXPECT_TRUE(Of(3) == (Page{L"15:00", L"おやつ", L"C:\\W\\C.WAV", 0, 1})) << "untouched";
 }
 
+// A phrase picked in the real list, with the pointer in the open list and with the arrow
+// keys on the closed box, is the one kept: the box's notification comes before its text
+// shows the item, so the item itself is read.
+TEST_F(AlarmDialog, APhrasePickedWithThePointerOrTheArrowsIsKept) {
+    AlarmNo = 1;
+    const Script run = RunAlarmDialog({
+        [](TovuriT& t) {
+            t.TOVURIT_PNL_COMBO1.Focus();
+            SendMessageW(t.TOVURIT_PNL_COMBO1.hwnd(), CB_SHOWDROPDOWN, TRUE, 0);
+        },
+        [](TovuriT& t) {
+            COMBOBOXINFO info{sizeof info};
+            ASSERT_TRUE(GetComboBoxInfo(t.TOVURIT_PNL_COMBO1.hwnd(), &info));
+            ASSERT_TRUE(IsWindowVisible(info.hwndList)) << "the list is open";
+            RECT item{};
+            SendMessageW(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+            const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            PostMessageW(info.hwndList, WM_MOUSEMOVE, 0, at);
+            PostMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(t.TOVURIT_PNL_COMBO1.text(), AlarmPhrases[3]) << "the third phrase shows";
+            EXPECT_EQ(t.copy(1).message, AlarmPhrases[3]);
+            PostKey('2', true);
+        },
+        [](TovuriT& t) {
+            EXPECT_EQ(t.copy(2).message, L"お昼ですよ！");
+            t.TOVURIT_PNL_COMBO1.Focus();
+            PostKey(VK_DOWN);
+            PostKey(VK_DOWN);
+        },
+        [](TovuriT& t) {
+            const std::wstring shown = t.TOVURIT_PNL_COMBO1.text();
+            EXPECT_NE(shown, L"お昼ですよ！") << "the arrows picked a phrase";
+            EXPECT_EQ(t.copy(2).message, shown);
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(Alarms[1].Message, AlarmPhrases[3]);
+    bool stock = false;
+    for (const std::wstring& p : AlarmPhrases) stock = stock || (!p.empty() && Alarms[2].Message == p);
+    EXPECT_TRUE(stock) << WideToUtf8(Alarms[2].Message);
+}
+
+// Any stored sound check but 0 shows the box checked and stays on through OK.
+TEST_F(AlarmDialog, AnyStoredSoundCheckButZeroIsChecked) {
+    for (const int stored : {-1, 1, 0, 7}) {
+        Alarms[1].SoundCheck = static_cast<std::int16_t>(stored);
+        AlarmNo = 1;
+        bool shown = false;
+        const Script run = RunAlarmDialog({[&](TovuriT& t) {
+            shown = Checked(t.TOVURIT_PNL_CHKW.hwnd());
+            Click(t.TOVURIT_PNL_OK.hwnd());
+        }});
+        EXPECT_FALSE(run.gaveUp);
+        EXPECT_EQ(shown, stored != 0) << stored;
+        EXPECT_EQ(Alarms[1].SoundCheck != 0, stored != 0) << stored;
+    }
+}
+
 // OK arms by the whole minute at the time of the press: an alarm fired earlier in its
 // minute fires again, one whose minute passed while the dialog was open stays quiet until
 // tomorrow. Cancel leaves it armed, and it fires as soon as the dialog has closed.
@@ -486,8 +550,8 @@ TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
             PostKey(VK_F4);
         },
         [&](TovuriT& t) {
-            ASSERT_EQ(host.starts.size(), 1u) << "F4 reaches the shared function keys";
-            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            ASSERT_EQ(host.fileStarts.size(), 1u) << "F4 reaches the shared function keys";
+            EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_EQ(AlarmForm(), &t);
             Click(t.TOVURIT_PNL_OK.hwnd());
         },

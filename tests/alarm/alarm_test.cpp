@@ -2,7 +2,9 @@
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
 #include "character/menu_holder.h"
+#include "core/settings.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon.h"
@@ -115,6 +117,39 @@ TEST_F(Alarm, PlaysItsSoundAfterTheMemberOrBeeps) {
         TickAt(11, 0, 0);
         EXPECT_EQ(host_.played, k.played) << k.file;
         EXPECT_EQ(host_.beeps, k.beeps) << k.file;
+    }
+}
+
+// The stored sound check is outside input: any number but 0 is on, in the announcement and
+// in the quiet full-screen path alike; what is no number reads as 0.
+TEST_F(Alarm, AnyStoredSoundCheckButZeroPlaysTheSound) {
+    host_.playableWaves = {{L"C:\\bell.wav", true}};
+    struct Case { const wchar_t* stored; bool plays; };
+    const Case cases[] = {{L"-1", true}, {L"1", true}, {L"2", true}, {L"0", false}, {L"", false}, {L"abc", false}};
+    SaveSettings();
+    int minute = 0;
+    for (const Case& k : cases) {
+        for (int fullScreen : {0, 1}) {
+            CloseBalloonIfUp();
+            host_.played.clear();
+            host_.beeps = 0;
+            WriteSetting(L"Alarm", L"Alarm04SoundCheck", k.stored);
+            WriteSetting(L"Alarm", L"Alarm04Soundfile", L"C:\\bell.wav");
+            WriteSetting(L"Alarm", L"Alarm04TimerSetType", L"3");
+            LoadSettings();  // "abc" is repaired, the rest read
+            ++minute;
+            wchar_t time[6];
+            swprintf(time, 6, L"11:%02d", minute);
+            Alarms[4].TimeHM = time;
+            Alarms[4].Armed = 1;
+            FullScreenQuiet = static_cast<std::int16_t>(fullScreen);
+            TickAt(11, minute, 0);
+            FullScreenQuiet = 0;
+            EXPECT_EQ(Alarms[4].Armed, 0) << "fired";
+            EXPECT_EQ(host_.played, k.plays ? std::vector<std::wstring>{L"C:\\bell.wav"} : std::vector<std::wstring>{})
+                << "stored \"" << WideToUtf8(k.stored) << "\", full screen " << fullScreen;
+            EXPECT_EQ(host_.beeps, 0);
+        }
     }
 }
 

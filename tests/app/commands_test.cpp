@@ -15,6 +15,7 @@
 #include "talk/balloon_window.h"
 #include "ui/form.h"
 #include "ui/screen.h"
+#include "support/system_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -182,10 +183,11 @@ TEST_F(Patrol, MenuEntriesCloseTheBalloonFirst) {
         RunMenuCommand(tool);
         EXPECT_EQ(TalkMode, 0);
     }
-    ASSERT_EQ(host_.starts.size(), 2u);
-    EXPECT_EQ(host_.starts[0].commandLine, L"TASKMAN.EXE");
-    EXPECT_EQ(host_.starts[1].commandLine, L"CONTROL.EXE");
-    EXPECT_EQ(host_.starts[1].show, SW_SHOWNORMAL);
+    ASSERT_EQ(host_.fileStarts.size(), 2u);
+    EXPECT_EQ(host_.fileStarts[0].file, TaskListFile());
+    EXPECT_EQ(host_.fileStarts[1].file, ControlPanelFile());
+    EXPECT_EQ(host_.fileStarts[1].arguments, L"");
+    EXPECT_EQ(host_.fileStarts[1].show, SW_SHOWNORMAL);
 }
 
 TEST_F(Patrol, TheTogglesFlipTheirMarksAndOptions) {
@@ -291,8 +293,8 @@ TEST_F(Patrol, FunctionKeysAnswerInTheCharacterTheBalloonAndTheMenuHolder) {
         PostMessageW(w, WM_KEYDOWN, VK_F4, 0);
         ui::DoEvents();
     }
-    ASSERT_EQ(host_.starts.size(), 3u);
-    for (const auto& s : host_.starts) EXPECT_EQ(s.commandLine, L"CONTROL.EXE");
+    ASSERT_EQ(host_.fileStarts.size(), 3u);
+    for (const auto& s : host_.fileStarts) EXPECT_EQ(s.file, ControlPanelFile());
     Recording();
     RunMenuCommand(MenuCommand::None);
     FunctionKeys(VK_F2, 0);
@@ -546,8 +548,8 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     EXPECT_EQ(seen.dialogOpen, kTrue);
     EXPECT_EQ(DialogOpen, kFalse);
     EXPECT_EQ(AboutBoxForm(), nullptr);
-    ASSERT_EQ(host.starts.size(), 1u);
-    EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+    ASSERT_EQ(host.fileStarts.size(), 1u);
+    EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
     c.Unload();
     DestroyCharacterWindow();
 }

@@ -75,11 +75,26 @@ TEST(Bytes, CharactersOutsideTheCodePageSurviveCuts) {
     EXPECT_EQ(CutAtNul(std::wstring(L"Zoë😀\0x", 6)), L"Zoë😀");
 }
 
-TEST(Paths, WithBackslashLooksAtTheLastByte) {
-    EXPECT_EQ(WithBackslash(L"C:\\"), L"C:\\");
-    EXPECT_EQ(WithBackslash(L"C:\\WINDOWS"), L"C:\\WINDOWS\\");
-    EXPECT_EQ(WithBackslash(L""), L"\\");
-    EXPECT_EQ(WithBackslash(L"C:\\ソ"), L"C:\\ソ");  // ends in the byte 0x5C
+// A directory and a name are joined by the last character: a folder ending in a double-byte
+// character whose second byte is 0x5C (表, ソ, 能, 予, 十) still gets its backslash.
+TEST(Paths, AFolderAndANameAreJoinedByTheLastCharacter) {
+    struct Case { const wchar_t* dir; const wchar_t* withBackslash; const wchar_t* joined; };
+    const Case cases[] = {
+        {L"C:\\WINDOWS", L"C:\\WINDOWS\\", L"C:\\WINDOWS\\TOVURI95.HLP"},
+        {L"C:\\Kesomaru\\一覧表", L"C:\\Kesomaru\\一覧表\\", L"C:\\Kesomaru\\一覧表\\TOVURI95.HLP"},
+        {L"D:\\ソ", L"D:\\ソ\\", L"D:\\ソ\\TOVURI95.HLP"},
+        {L"D:\\機能", L"D:\\機能\\", L"D:\\機能\\TOVURI95.HLP"},
+        {L"D:\\予\\十", L"D:\\予\\十\\", L"D:\\予\\十\\TOVURI95.HLP"},
+        {L"C:\\Kesomaru\\一覧表\\", L"C:\\Kesomaru\\一覧表\\", L"C:\\Kesomaru\\一覧表\\TOVURI95.HLP"},
+        {L"C:\\", L"C:\\", L"C:\\TOVURI95.HLP"},
+        {L"", L"\\", L"\\TOVURI95.HLP"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithBackslash(c.dir), c.withBackslash) << WideToUtf8(c.dir);
+        EXPECT_EQ(JoinPath(c.dir, L"TOVURI95.HLP"), c.joined) << WideToUtf8(c.dir);
+    }
+    // The second byte really is the backslash's: the byte rule would have taken it for one.
+    EXPECT_EQ(static_cast<unsigned char>(ToAnsi(L"表").back()), 0x5C);
 }
 
 TEST(Paths, CutAtNul) {

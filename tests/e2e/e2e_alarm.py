@@ -66,6 +66,29 @@ if dlg:
     run("xdotool", "type", "--window", str(dlg), "--delay", "30", "e2e wake up")
     time.sleep(0.5)
     run("import", "-window", str(dlg), os.path.join(BUILD, "e2e_alarm_dialog.png"))
+    # Alarm 4: the third phrase clicked in the open list is the one kept.
+    press(dlg, "ctrl+4")
+    time.sleep(0.3)
+    click_twips(dlg, 3180 + 3135 - 120, 1740 + 172)  # the list's arrow
+    time.sleep(0.5)
+    run("import", "-window", "root", os.path.join(BUILD, "e2e_alarm_list.png"))
+    # The open list is a window of its own, as high as the screen lets it be: found by its
+    # place (it starts at the box's left edge); its items are 16 pixels high.
+    dx, dy, dw, dh = geometry(dlg)
+    box_left = dx + 3 + 3180 // 15
+    lists = []
+    for line in run("xwininfo", "-root", "-children").stdout.splitlines():
+        m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+-?\d+\+-?\d+\s*$", line)
+        if m:
+            w, h, x, y = map(int, m.groups())
+            if abs(x - box_left) <= 3 and h > 100:
+                lists.append((x, y, w, h))
+    check(len(lists) == 1, f"the phrase list is open ({lists})")
+    if lists:
+        lx, ly, lw, lh = lists[0]
+        run("xdotool", "mousemove", str(lx + 40), str(ly + 1 + 16 * 2 + 8), "click", "1")
+    time.sleep(0.5)
+    run("import", "-window", str(dlg), os.path.join(BUILD, "e2e_alarm_phrase.png"))
     click_twips(dlg, 3480 + 650, 2880 + 187)  # OK
     time.sleep(1)
     check(not windows("^アラームセット$"), "OK closes the dialog")
@@ -80,5 +103,7 @@ if dlg:
     stored = (reg_get("Alarm", "Alarm02TimeHM"), reg_get("Alarm", "Alarm02TimerSetType"), reg_get("Alarm", "Alarm02Message"))
     check(stored[0] in want and stored[1:] == ("3", "e2e wake up"),
           f"alarm 2 is stored as set: a minute after now, every day, the typed text ({stored}, time one of {sorted(want)})")
+    picked = reg_get_all().get(("Alarm", "Alarm04Message"))
+    check(picked == "めしだぞー！", f"the third phrase picked with the pointer is stored for alarm 4 ({picked!r})")
 stop(p)
 finish()

@@ -1,6 +1,9 @@
 """Start-up seen from outside: the first start, the splash, the stay-in-place place with
-its captured background, a second instance and a bad command line."""
+its captured background, a second instance, a bad command line, and a start from a folder
+whose name ends in 表."""
+import os
 import re
+import subprocess
 import time
 
 from harness import *
@@ -65,5 +68,63 @@ if box:
 expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
 stop(p)
+
+# Started from a folder whose name ends in 表 (its second byte, in code page 932, is a
+# backslash's): the help file, member 6's default icons and the plug-ins are found in that
+# folder. The program's own lookup of a system library (shcore.dll) takes the system
+# directory's even with a file of that name beside the program, and the search for
+# libraries is narrowed first thing. Wine reports what it loaded (+loaddll) and the one call
+# traced (+relay, limited to SetDefaultDllDirectories).
+import shutil
+FOLDER = "一覧表"
+folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", FOLDER)
+shutil.rmtree(folder, ignore_errors=True)
+os.makedirs(folder)
+for name in ("TOVURI95.EXE", "TOVURI95.HLP", "TOVURI01.ICO", "TOVURI02.ICO", "IFJPEG.SPI", "IFGIF.SPI"):
+    shutil.copy(os.path.join(BUILD, name), folder)
+fixtures = os.path.join(BUILD, "e2e_fixtures")
+shutil.copy(os.path.join(fixtures, "shcore.dll"), folder)
+relay_key = r"HKCU\Software\Wine\Debug"
+run(WINE, "reg", "add", relay_key, "/v", "RelayInclude", "/d",
+    "kernel32.SetDefaultDllDirectories;kernelbase.SetDefaultDllDirectories", "/f")
+reg_reset()
+with open(LOG, "a") as log:
+    log.write(f"--- start C:\\{FOLDER}\\TOVURI95.EXE (+loaddll, relay of SetDefaultDllDirectories)\n")
+log_start = os.path.getsize(LOG)
+traced = dict(os.environ, WINEDEBUG="+loaddll,+relay")
+p = subprocess.Popen([WINE, os.path.join(folder, "TOVURI95.EXE")], cwd=os.path.join(os.environ["WINEPREFIX"], "drive_c"),
+                     env=traced, stdout=open(LOG, "a"), stderr=subprocess.STDOUT)
+started.append(p)
+check(wait_window(re.escape(CHARACTER), 60) is not None, f"the program starts from C:\\{FOLDER}")
+helpwin = wait_window("^Kesomaru ヘルプ", 20)
+check(helpwin is not None, f"the help contents open at the first start from C:\\{FOLDER}")
+# The viewer names the topic it shows in its caption; a file it cannot find leaves the bare
+# caption and says so in the window.
+time.sleep(1)
+caption = run("xdotool", "getwindowname", str(helpwin)).stdout.strip() if helpwin else ""
+check(caption.startswith("Kesomaru ヘルプ - "), f"the help file is found in C:\\{FOLDER} (the help window is {caption!r})")
+values = reg_get_all()
+want = [f"C:\\{FOLDER}\\TOVURI01.ICO", f"C:\\{FOLDER}\\TOVURI02.ICO"]
+got = [values.get(("Profile", "ProfileNewIcons0")), values.get(("Profile", "ProfileNewIcons1"))]
+check(got == want, f"member 6's default icons are looked for in C:\\{FOLDER} ({got})")
+stop(p)
+run(WINE, "reg", "delete", relay_key, "/v", "RelayInclude", "/f")
+with open(LOG, encoding="utf-8", errors="replace") as log:
+    log.seek(log_start)
+    trace = log.read()
+# Wine writes the path's other characters as their code points: 表 is \8868.
+in_folder = r'Loaded L"C:\\\\\\4e00\\89a7\\8868\\\\'
+# Only what the program's own process loaded (Wine's other processes load libraries too).
+me = re.search(r"^(\w+):trace:loaddll:\w+ " + in_folder + r'TOVURI95\.EXE"', trace, re.M | re.I)
+mine = "\n".join(line for line in trace.splitlines() if me and line.startswith(me.group(1) + ":"))
+for plugin in ("IFJPEG.SPI", "IFGIF.SPI"):
+    check(re.search(in_folder + re.escape(plugin) + '"', mine, re.I) is not None,
+          f"the plug-in {plugin} is loaded from C:\\{FOLDER}")
+check(re.search(r'Loaded L"C:\\\\windows\\\\system32\\\\shcore\.dll" at \S+ builtin', mine, re.I) is not None,
+      f"the program's shcore.dll is the system directory's, not the one beside it in C:\\{FOLDER}")
+calls = re.findall(r"Call (?:KERNEL32|KERNELBASE)\.SetDefaultDllDirectories\(([0-9a-fA-F]+)\)", mine, re.I)
+check(bool(calls) and all(int(c, 16) == 0x800 | 0x200 for c in calls),
+      f"SetDefaultDllDirectories(system32 | application dir) is called at start ({calls})")
+shutil.rmtree(folder, ignore_errors=True)
 
 finish()

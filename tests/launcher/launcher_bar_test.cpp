@@ -11,6 +11,7 @@
 #include "talk/balloon.h"
 #include "ui/form.h"
 #include "ui/screen.h"
+#include "support/system_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -252,11 +253,11 @@ TEST_F(LauncherBar, KeysRunTheirSlotsAndClose) {
         host.whileBoxShows = nullptr;
     }
     // F4 starts the Control Panel as in every window; the bar stays.
-    host.starts.clear();
+    host.fileStarts.clear();
     TovuriL& bar = Open();
     PressKey(bar.hwnd(), VK_F4);
-    ASSERT_EQ(host.starts.size(), 1u);
-    EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+    ASSERT_EQ(host.fileStarts.size(), 1u);
+    EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
     EXPECT_FALSE(Closed());
 }
 

@@ -116,12 +116,16 @@ TEST_F(LauncherRun, StartsTheCommandLineInTheSlotsDirectory) {
 }
 
 TEST_F(LauncherRun, AnEmptyDirectoryTakesTheProgramsOwnAndKeepsIt) {
-    AppDir = scratch.dir() + L"\\";
-    Launchers[12] = {L"C:\\TOOLS\\A.EXE", L"", L""};
-    RunLauncherSlot(12);
-    EXPECT_EQ(Launchers[12].Dir, scratch.dir()) << "stored without the trailing backslash";
-    ASSERT_EQ(host.starts.size(), 1u);
-    EXPECT_EQ(UpperText(host.starts[0].directory), UpperText(scratch.dir()));
+    // A folder ending in 表 (second byte 0x5C) loses its backslash and nothing of its name.
+    for (const std::wstring& own : {scratch.dir(), scratch.MakeDir(L"一覧表")}) {
+        host.starts.clear();
+        AppDir = own + L"\\";
+        Launchers[12] = {L"C:\\TOOLS\\A.EXE", L"", L""};
+        RunLauncherSlot(12);
+        EXPECT_EQ(Launchers[12].Dir, own) << "stored without the trailing backslash";
+        ASSERT_EQ(host.starts.size(), 1u);
+        EXPECT_EQ(UpperText(host.starts[0].directory), UpperText(own));
+    }
 }
 
 // Each failure: the beep first, then the box with its text; nothing started.
@@ -182,7 +186,9 @@ TEST_F(LauncherRun, AProgramPathWithSpacesIsQuotedWhenItIsAFile) {
         {bare + L" 1", L"\"" + bare + L"\" 1"},
         {L"\"" + tool + L"\" -n", L"\"" + tool + L"\" -n"},                       // quoted already
         {L"C:\\WINDOWS\\NOTEPAD.EXE C:\\README.TXT", L"C:\\WINDOWS\\NOTEPAD.EXE C:\\README.TXT"},  // no space in the path
-        {base + L"\\Program Files\\Nothing\\x.exe -a", base + L"\\Program Files\\Nothing\\x.exe -a"},  // no such file
+        {base + L"\\Program Files\\Nothing\\x.exe -a", L""},  // no such file: nothing to start
+        {base + L"\\Program Files\\Nothing\\x.EXE", L""},
+        {L"my tool.exe -a", L"my tool.exe -a"},  // no folder: the system's search decides
         {base + L"\\Program Files\\My Tool -a", base + L"\\Program Files\\My Tool -a"},  // a directory
         {L"", L""},
         {L"   ", L"   "},
@@ -219,6 +225,17 @@ TEST_F(LauncherRun, TheFixtureRunsInTheSlotsDirectoryWithItsArguments) {
     ASSERT_TRUE(ReadStarted(other, program, line));
     EXPECT_EQ(UpperText(program), UpperText(spaced)) << "exactly the program named, not " << WideToUtf8(program);
     EXPECT_NE(line.find(L" one two"), std::wstring::npos) << WideToUtf8(line);
+
+    // Once that program is gone, the slot fails as any failed start does, and the
+    // Program.exe before the space is not started in its place.
+    const std::wstring third = scratch.MakeDir(L"third");
+    const std::wstring gone = scratch.Path(L"Program Files\\Gone\\fixture.exe");
+    Launchers[5] = {gone + L" one two", third, L""};
+    host.boxes.clear();
+    RunLauncherSlot(5);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, gone + L" one two\nプログラムを実行出来ませんでした.");
+    EXPECT_FALSE(ReadStarted(third, program, line)) << "started instead: " << WideToUtf8(program);
 
     host.boxes.clear();
     Launchers[6] = {scratch.Path(L"missing.exe"), work, L""};

@@ -19,6 +19,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/screen.h"
+#include "support/system_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -560,8 +561,8 @@ TEST_F(Preparation, FunctionKeysAndTheTabControlsFocus) {
             PostKey(VK_F4);
         },
         [&](Tovuri& t) {
-            ASSERT_EQ(host.starts.size(), 1u);
-            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            ASSERT_EQ(host.fileStarts.size(), 1u);
+            EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays";
             EXPECT_EQ(t.ToolbarCntrol.checked(), -1);
             t.SSTab1.Focus();

@@ -14,6 +14,7 @@
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"
+#include "support/system_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -521,8 +522,8 @@ TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
     const Script run = RunProperties({
         [](TovuriP&) { PostKey(VK_F4); },
         [&](TovuriP& p) {
-            ASSERT_EQ(host.starts.size(), 1u) << "F4 reaches the shared function keys";
-            EXPECT_EQ(host.starts[0].commandLine, L"CONTROL.EXE");
+            ASSERT_EQ(host.fileStarts.size(), 1u) << "F4 reaches the shared function keys";
+            EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_EQ(PropertiesForm(), &p) << "and the dialog stays";
             p.CharaTop.Focus();
         },

@@ -372,6 +372,48 @@ def upward(xs, ys, tolerance):
     return rise > tolerance and statistics.median(ys[-third:]) > statistics.median(ys[:third]), rise
 
 
+COLUMNS = ("working_set_kb", "gdi", "user", "handles")
+TOLERANCES = (400, 5, 5, 5)  # KB, objects, objects, handles over the whole run
+
+
+def sample_problems(row):
+    """What is wrong with one sample (working set KB, GDI, USER, handles): procstat prints -1
+    for a figure it could not read, and a live program never has a working set or handles
+    of 0. A failed sample says nothing about a trend: it is a failure of its own."""
+    problems = [f"{name} {value}" for name, value in zip(COLUMNS, row) if value < 0]
+    problems += [f"{COLUMNS[i]} 0" for i in (0, 3) if row[i] == 0]
+    return problems
+
+
+def verdict(samples, balloons, alarms, minutes):
+    """The soak run's failures from its (minute, row) samples: a failed sample, an upward
+    trend after the two-minute warm-up (over the good samples), too few samples to judge,
+    a run in which nothing talked or no alarm went off. Prints the trend lines."""
+    failed = []
+    good = []
+    for m, row in samples:
+        problems = sample_problems(row)
+        if problems:
+            failed.append(f"sample at minute {m} failed ({', '.join(problems)})")
+        else:
+            good.append((m, row))
+    steady = [(m, row) for m, row in good if m >= 2]  # the first two minutes warm up
+    xs = [m for m, _ in steady]
+    for i, name in enumerate(COLUMNS):
+        grows, rise = upward(xs, [row[i] for _, row in steady], TOLERANCES[i])
+        print(f"  {name:15s} fitted rise {rise:+9.1f} over minutes {xs[0] if xs else '-'} to {xs[-1] if xs else '-'}"
+              f" (tolerance {TOLERANCES[i]}): {'GROWS' if grows else 'flat'}", flush=True)
+        if grows:
+            failed.append(name + " grows")
+    if len(steady) < 3:
+        failed.append("too short to judge a trend (at least 4 minutes)")
+    if balloons == 0:
+        failed.append("no balloon came up")
+    if minutes >= 2 and alarms == 0:
+        failed.append("no alarm went off")
+    return failed
+
+
 def procstat(exe_dir):
     out = subprocess.run([WINE, os.path.join(exe_dir, "procstat.exe"), "TOVURI95.EXE"],
                          capture_output=True, text=True).stdout
@@ -414,7 +456,7 @@ def soak(minutes):
     touch()
     print(f"soak: member {fastest} (speed 10, pace 1) for {minutes} min, a line every 10 s, "
           f"an alarm a minute; sampled once a minute", flush=True)
-    columns = ("working_set_kb", "gdi", "user", "handles")
+    columns = COLUMNS
     header = f"{'min':>4} {'working set KB':>15} {'GDI':>6} {'USER':>6} {'handles':>8} {'CPU %':>6} "              f"{'balloons':>9} {'alarms':>7}"
     print(header, flush=True)
     samples, sources = [], None
@@ -446,22 +488,7 @@ def soak(minutes):
     print("figures from: " + ", ".join(f"{k} {v}" for k, v in sources.items())
           + " (system = the system's own answer; table = the live entries of the process's GDI handle table; "
             "windows = the windows it owns; list = the system's process list)", flush=True)
-    failed = []
-    steady = [(m, row) for m, row in samples if m >= 2]  # the first two minutes warm up
-    tolerances = (400, 5, 5, 5)  # KB, objects, objects, handles over the whole run
-    xs = [m for m, _ in steady]
-    for i, name in enumerate(columns):
-        grows, rise = upward(xs, [row[i] for _, row in steady], tolerances[i])
-        print(f"  {name:15s} fitted rise {rise:+9.1f} over minutes {xs[0] if xs else '-'} to {xs[-1] if xs else '-'}"
-              f" (tolerance {tolerances[i]}): {'GROWS' if grows else 'flat'}", flush=True)
-        if grows:
-            failed.append(name + " grows")
-    if len(steady) < 3:
-        failed.append("too short to judge a trend (at least 4 minutes)")
-    if watch.balloons == 0:
-        failed.append("no balloon came up")
-    if minutes >= 2 and watch.alarms == 0:
-        failed.append("no alarm went off")
+    failed = verdict(samples, watch.balloons, watch.alarms, minutes)
     print(f"balloons shown {watch.balloons}, alarms {watch.alarms}", flush=True)
     print("FAIL: " + "; ".join(failed) if failed else "PASS", flush=True)
     return 1 if failed else 0

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Tests for the soak run's trend rule: run with `python3 tools/bench/test_bench.py`."""
 
+import contextlib
+import io
 import os
 import random
 import sys
@@ -44,6 +46,46 @@ class Trend(unittest.TestCase):
     def test_rise_is_over_the_whole_span(self):
         self.assertAlmostEqual(bench.least_squares_rise([2, 3, 4, 5], [10, 12, 14, 16]), 6.0)
         self.assertEqual(bench.least_squares_rise([2, 2], [1, 5]), 0.0)
+
+
+class Samples(unittest.TestCase):
+    """A sample procstat could not read is a failure, never a flat point of a trend."""
+
+    def run_of(self, bad_minute=None, bad_row=None):
+        rows = [(m, [34000, 146, 12, 48]) for m in range(0, 8)]
+        if bad_minute is not None:
+            rows[bad_minute] = (bad_minute, bad_row)
+        with contextlib.redirect_stdout(io.StringIO()):
+            return bench.verdict(rows, balloons=40, alarms=7, minutes=7)
+
+    def test_a_good_run_passes(self):
+        self.assertEqual(self.run_of(), [])
+
+    def test_failed_samples(self):
+        cases = [
+            ("gdi unread", [34000, -1, 12, 48], "gdi -1"),
+            ("user unread", [34000, 146, -1, 48], "user -1"),
+            ("working set unread", [-1, 146, 12, 48], "working_set_kb -1"),
+            ("no working set", [0, 146, 12, 48], "working_set_kb 0"),
+            ("no handles", [34000, 146, 12, 0], "handles 0"),
+        ]
+        for what, row, said in cases:
+            for minute in (1, 5):  # in the warm-up too
+                with self.subTest(what, minute=minute):
+                    failed = self.run_of(minute, row)
+                    self.assertEqual(len(failed), 1, failed)
+                    self.assertIn(f"minute {minute}", failed[0])
+                    self.assertIn(said, failed[0])
+
+    def test_every_sample_failed(self):
+        rows = [(m, [-1, -1, -1, -1]) for m in range(0, 8)]
+        with contextlib.redirect_stdout(io.StringIO()):
+            failed = bench.verdict(rows, balloons=40, alarms=7, minutes=7)
+        self.assertEqual(sum("failed" in f for f in failed), 8)
+        self.assertIn("too short to judge a trend (at least 4 minutes)", failed)
+
+    def test_a_zero_gdi_or_user_count_is_a_reading(self):
+        self.assertEqual(bench.sample_problems([34000, 0, 0, 48]), [])
 
 
 if __name__ == "__main__":
