@@ -42,6 +42,21 @@ void TovuriC::CaptureBackgroundAt(HWND place, int w, int h) {
     Picture3.CopyFromScreen(r.left, r.top, w, h);
 }
 
+void TovuriC::CaptureBackgroundAtPlace(double left, double top, int w, int h) {
+    const int x = ui::ToPixels(left), y = ui::ToPixels(top);
+    Picture3.CopyFromScreen(x, y, w, h);
+    if (!hwnd() || !IsWindowVisible(hwnd())) return;
+    const ui::Picture& back = Image1.picture();
+    HDC src = back ? back->BitmapDC() : nullptr;
+    if (!src) return;
+    RECT own{};
+    GetClientRect(hwnd(), &own);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd(), &origin);
+    BitBlt(Picture3.dc(), origin.x - x, origin.y - y, own.right, own.bottom, src, -ui::ToPixels(Image1.left()),
+           -ui::ToPixels(Image1.top()), SRCCOPY);
+}
+
 void TovuriC::OnLoad() {
     // Picture3 is 1935 x 615 twips.
     Picture3.Resize(ui::ToPixels(1935), ui::ToPixels(615));

@@ -28,6 +28,10 @@ public:
     void CaptureBackground(int w = 200, int h = 200);
     // The same for the screen at another window's place (the window may be hidden).
     void CaptureBackgroundAt(HWND place, int w = 200, int h = 200);
+    // The same for the screen at a place (twips), except where this window itself shows
+    // there: that part takes the background the window already shows, so the member's own
+    // frame never ends up in its background.
+    void CaptureBackgroundAtPlace(double left, double top, int w = 200, int h = 200);
 
     // Set by start-up when the program must end at once (second instance, bad command line).
     bool endRequested = false;

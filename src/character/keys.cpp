@@ -5,6 +5,7 @@
 #include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/members.h"
+#include "character/tray_icon.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -39,21 +40,17 @@ void MemberClick(int button) {
         ShowBalloon();
     } else if (button == 2) {
         const MenuCommand move = SpecialMoveCommand(Members[CharaNo].TokuiWaza);
-        if (move != MenuCommand::None) MenuHolder().RunCommand(move);
+        if (move != MenuCommand::None) MenuHolder().RunCommandSoon(move);
     }
 }
 
 void TrayEvent(int message) {
     if (DialogOpen != 0) return;
-    TovuriC& c = CharacterWindow();
     if (message == WM_LBUTTONDOWN) {
-        CloseBalloonIfUp();
-        if (!SetForegroundWindow(c.hwnd())) return;
-        POINT p = host::system().CursorPos();
-        MenuHolder().PopupAt(p.x, p.y);
-        if (c.loaded()) PostMessageW(c.hwnd(), WM_USER, 0, 0);
+        const POINT p = host::system().CursorPos();
+        MenuHolder().RunSoon([p] { TrayMenu(p); });
     } else if (message == WM_RBUTTONDOWN) {
-        MenuHolder().RunCommand(MenuCommand::LauncherAtPointer);
+        MenuHolder().RunCommandSoon(MenuCommand::LauncherAtPointer);
     }
 }
 
@@ -70,6 +67,8 @@ int MovementDirection(int vk) {
 void CharacterKeyDown(int vk) {
     TovuriC& c = CharacterWindow();
     double top = c.Top(), left = c.Left();
+    // Put aside for a moment by the stay-in-place tick: it moves on from where it stands.
+    const bool aside = StandingAside(left, top);
     if (vk == VK_RETURN) {
         ShowBalloon();
     } else {
@@ -111,7 +110,8 @@ void CharacterKeyDown(int vk) {
     if (!StayInPlace()) return;
     TovuriZ& z = AuxiliaryWindow();
     z.Move(left, top);
-    c.CaptureBackgroundAt(z.hwnd());
+    // Read while the member still shows at its old place, which may overlap the new one.
+    c.CaptureBackgroundAtPlace(left, top);
     c.Image1.SetLeft(0);
     c.Image1.SetPicture(c.Picture3.Image());
     c.Move(left, top);
@@ -119,6 +119,7 @@ void CharacterKeyDown(int vk) {
     c.CRIMG(1).SetLeft(0);
     FrameFlip(FramePhase[1]);
     TickStamp = static_cast<std::int32_t>(RoundHalfEven(host::clock().SecondsSinceMidnight()));
+    if (aside) StandAtNewPlace();
 }
 
 }  // namespace kesomaru

@@ -1,11 +1,13 @@
 #include "character/menu_holder.h"
 
 #include "character/keys.h"
+#include "ui/timer.h"
 
 namespace kesomaru {
 
 namespace {
 std::unique_ptr<TovuriM> g_holder;
+constexpr UINT kRunSoon = WM_APP + 0x4D;  // one waiting action of RunSoon
 }  // namespace
 
 const MenuEntry kMenuEntries[] = {
@@ -98,6 +100,40 @@ MenuCommand TovuriM::PopupAt(int xPx, int yPx) {
     const MenuCommand command = static_cast<MenuCommand>(chosen);
     if (chosen != 0) RunCommand(command);
     return chosen != 0 ? command : MenuCommand::None;
+}
+
+void TovuriM::RunSoon(std::function<void()> action) {
+    if (!action) return;
+    if (!Load()) {
+        action();
+        return;
+    }
+    soon_.push_back(std::move(action));
+    PostMessageW(hwnd(), kRunSoon, 0, 0);
+}
+
+void TovuriM::RunCommandSoon(MenuCommand command) {
+    if (command == MenuCommand::None) return;
+    RunSoon([command] { MenuHolder().RunCommand(command); });
+}
+
+void TovuriM::PopupSoon(int xPx, int yPx) {
+    RunSoon([xPx, yPx] { MenuHolder().PopupAt(xPx, yPx); });
+}
+
+LRESULT TovuriM::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != kRunSoon) return ui::Form::HandleMessage(msg, wp, lp);
+    if (soon_.empty()) return 0;
+    if (ui::TickRunning()) {
+        // Dispatched by a tick's own event pumping: once more when the tick has returned.
+        HWND self = hwnd();
+        ui::AfterTicks([self] { PostMessageW(self, kRunSoon, 0, 0); });
+        return 0;
+    }
+    std::function<void()> action = std::move(soon_.front());
+    soon_.pop_front();
+    action();
+    return 0;
 }
 
 TovuriM& MenuHolder() {

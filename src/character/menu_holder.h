@@ -5,6 +5,8 @@
 
 #include "ui/form.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,13 +66,22 @@ public:
     // entry's command. Returns the command chosen (None when the menu was dismissed).
     MenuCommand PopupAt(int xPx, int yPx);
 
+    // For the pointer and the keys: runs what opens a menu or a dialog from the message
+    // loop, never inside a timer tick that lets events run (that tick, the walk, would
+    // stand still until the menu or the dialog closed). In the order asked.
+    void RunSoon(std::function<void()> action);
+    void RunCommandSoon(MenuCommand command);
+    void PopupSoon(int xPx, int yPx);
+
 protected:
     void OnLoad() override;
     bool OnKeyDown(int vk, int shift) override;
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     HMENU bar_ = nullptr;
     HMENU popup_ = nullptr;
+    std::deque<std::function<void()>> soon_;
 };
 
 // The program's menu holder (a plain one unless another was installed); loaded when first used.

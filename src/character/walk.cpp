@@ -25,15 +25,13 @@ bool LetEventsRun(int times) {
     return CharacterWindow().loaded();
 }
 
-// Puts the window's own area of the fresh screen copy back to the background the
-// window already shows, so the member's icon never ends up in its own background.
-void RestoreOwnArea(TovuriC& c) {
-    const ui::Picture& back = c.Image1.picture();
-    HDC src = back ? back->BitmapDC() : nullptr;
-    if (!src) return;
-    const int w = ui::ToPixels(c.ScaleWidth()), h = ui::ToPixels(c.ScaleHeight());
-    BitBlt(c.Picture3.dc(), 0, 0, w, h, src, -ui::ToPixels(c.Image1.left()), -ui::ToPixels(c.Image1.top()), SRCCOPY);
-}
+// The stay-in-place tick's member put aside (off the screen) to read the screen at its place.
+struct Aside {
+    bool on = false;
+    double left = 0, top = 0;  // where it stands
+    bool moved = false;        // a key took it elsewhere meanwhile
+};
+Aside g_aside;
 
 // The row goes on over the next monitor, or a new row begins, and the member takes the
 // size of the monitor it walks onto.
@@ -191,8 +189,7 @@ void WalkTick() {
     ui::UpdateScope update(c);
     ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
     showing.SetLeft(OffCellLeft());
-    c.CaptureBackground();
-    RestoreOwnArea(c);
+    c.CaptureBackgroundAtPlace(c.Left(), c.Top());
     c.Image1.SetPicture(c.Picture3.Image());
     c.Image1.SetLeft(-WalkStep);
     WalkStep = SnappedStep(WalkStep);
@@ -209,25 +206,50 @@ void WalkTick() {
     FrameFlip(FramePhase[0]);
 }
 
+bool StandingAside(double& left, double& top) {
+    if (!g_aside.on) return false;
+    left = g_aside.left;
+    top = g_aside.top;
+    return true;
+}
+
+void StandAtNewPlace() {
+    if (g_aside.on) g_aside.moved = true;
+}
+
 void StandTick() {
     TovuriC& c = CharacterWindow();
     const double now = host::clock().SecondsSinceMidnight();
     if (SecondsSinceTickStamp(now) > 1) {
         TickStamp = static_cast<std::int32_t>(std::lround(now));
-        TovuriZ& z = AuxiliaryWindow();
-        z.Move(c.Left(), c.Top(), c.Width(), c.Height());
+        // The place is kept here, not read back from the auxiliary window: the events let
+        // run below may unload that window (an alarm's zoom, the stay-in-place toggle), and
+        // a new one would stand at its own default place.
+        const double left = c.Left(), top = c.Top();
+        AuxiliaryWindow().Move(left, top, c.Width(), c.Height());
         c.SetLeft(-IconSize);
+        g_aside = Aside{true, left, top, false};
+        const bool open = LetEventsRun(4);
+        const bool moved = g_aside.moved;
+        g_aside = Aside{};
+        if (!open) return;
+        if (!moved) {
+            c.CRIMG(0).SetLeft(OffCellLeft());
+            c.CRIMG(1).SetLeft(OffCellLeft());
+            c.CaptureBackgroundAtPlace(left, top);
+            c.Image1.SetLeft(0);
+            c.Image1.SetPicture(c.Picture3.Image());
+            c.CRIMG(0).SetLeft(0);
+            c.CRIMG(1).SetLeft(0);
+            // Back at its place before more events run, so none of them finds it aside.
+            c.SetLeft(left);
+        }
+        // (A key that moved it took the background at its new place itself.)
         if (!LetEventsRun(4)) return;
-        c.Image1.SetLeft(0);
-        c.CRIMG(0).SetLeft(OffCellLeft());
-        c.CRIMG(1).SetLeft(OffCellLeft());
-        c.CaptureBackgroundAt(z.hwnd());
-        c.Image1.SetPicture(c.Picture3.Image());
-        c.CRIMG(0).SetLeft(0);
-        c.CRIMG(1).SetLeft(0);
-        if (!LetEventsRun(4)) return;
+    } else if (AuxiliaryWindowLoaded()) {
+        // Held at the remembered place.
+        c.SetLeft(AuxiliaryWindow().Left());
     }
-    if (AuxiliaryWindowLoaded()) c.SetLeft(AuxiliaryWindow().Left());
     FrameFlip(FramePhase[1]);
 }
 

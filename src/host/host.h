@@ -79,6 +79,8 @@ public:
     // The system's tick count at the last key, button or pointer input (GetLastInputInfo);
     // 0 when the system has no answer.
     virtual DWORD LastInputTick() = 0;
+    // Brings a window to the foreground; false when the system refused.
+    virtual bool SetForeground(HWND window) { return SetForegroundWindow(window) != FALSE; }
 };
 
 // The help file: its contents page, or the topic of a context number. The program's

@@ -107,6 +107,11 @@ bool TestHost::StartFile(const std::wstring& file, const std::wstring& arguments
 
 DWORD TestHost::LastInputTick() { return lastInputTick; }
 
+bool TestHost::SetForeground(HWND window) {
+    foregroundAsked.push_back(window);
+    return !refuseForeground && host::SystemValues::SetForeground(window);
+}
+
 std::int16_t TestHost::AsyncKeyState(int virtualKey) {
     ++keyStateQueries;
     auto it = keyStates.find(virtualKey);

@@ -86,6 +86,10 @@ public:
     bool StartFile(const std::wstring& file, const std::wstring& arguments, int show) override;
     std::int16_t AsyncKeyState(int virtualKey) override;
     DWORD LastInputTick() override;
+    // The foreground: refused when the test says so, else the real change.
+    bool refuseForeground = false;
+    std::vector<HWND> foregroundAsked;
+    bool SetForeground(HWND window) override;
 
     // The desktop's own settings and the wallpaper calls.
     TestDesktopSettings desktop;

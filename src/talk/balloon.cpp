@@ -50,10 +50,13 @@ void Recapture() {
     if (character) c.Hide();
     f.Hide();
     if (!LetEventsRun(4, character)) return;
-    PaintBalloonPicture(f);
+    // An alarm in those events may have shown both again: the balloon then has a fresh
+    // picture of its own, and the member shows where its background is read (that part
+    // keeps the background it shows).
+    if (!f.visible()) PaintBalloonPicture(f);
     if (character) {
+        c.CaptureBackgroundAtPlace(c.Left(), c.Top());
         c.Image1.SetLeft(0);
-        c.CaptureBackground();
         c.Image1.SetPicture(c.Picture3.Image());
     }
     if (!LetEventsRun(4, character)) return;

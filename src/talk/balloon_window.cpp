@@ -73,7 +73,7 @@ bool TovuriF::OnKeyDown(int vk, int shift) {
     }
     const MenuCommand command = BalloonLetterCommand(vk);
     if (command != MenuCommand::None) {
-        MenuHolder().RunCommand(command);
+        MenuHolder().RunCommandSoon(command);
         return true;
     }
     return taken;
@@ -113,7 +113,8 @@ MenuCommand BalloonLetterCommand(int vk) {
 
 void PopupMenuAt(double x, double y) {
     TovuriF& f = BalloonWindow();
-    MenuHolder().PopupAt(ui::ToPixels(f.Left() + x), ui::ToPixels(f.Top() + y));
+    // The point is taken now, where the balloon stands at the press.
+    MenuHolder().PopupSoon(ui::ToPixels(f.Left() + x), ui::ToPixels(f.Top() + y));
 }
 
 TovuriF& BalloonWindow() {

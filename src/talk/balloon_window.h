@@ -35,7 +35,8 @@ private:
 // The one balloon window of the program.
 TovuriF& BalloonWindow();
 
-// Pops up the character's menu at a point given in twips from the balloon's top left.
+// Pops up the character's menu at a point given in twips from the balloon's top left
+// (from the message loop: never inside a tick that lets events run).
 void PopupMenuAt(double x, double y);
 
 // The command a letter key runs on the balloon (G and M are the balloon's own); None for other keys.

@@ -2,7 +2,31 @@
 
 #include "ui/form.h"
 
+#include <utility>
+#include <vector>
+
 namespace kesomaru::ui {
+
+namespace {
+int g_ticksRunning = 0;
+std::vector<std::function<void()>> g_afterTicks;
+
+void RunAfterTicks() {
+    // What runs here may start ticks of its own; it waits for them in turn.
+    while (g_ticksRunning == 0 && !g_afterTicks.empty()) {
+        std::function<void()> f = std::move(g_afterTicks.front());
+        g_afterTicks.erase(g_afterTicks.begin());
+        if (f) f();
+    }
+}
+}  // namespace
+
+bool TickRunning() { return g_ticksRunning > 0; }
+
+void AfterTicks(std::function<void()> f) {
+    g_afterTicks.push_back(std::move(f));
+    RunAfterTicks();
+}
 
 Timer::Timer(Form& owner, UINT intervalMs, bool enabled, std::function<void()> tick)
     : owner_(owner), id_(0), interval_(intervalMs), enabled_(enabled), tick_(std::move(tick)) {
@@ -38,16 +62,24 @@ void Timer::SetEnabled(bool on) {
 
 void Timer::Fire() {
     if (running_ || !enabled_ || !tick_) return;
-    running_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{running_};
-    // A tick that throws ends there; the timer and the program go on.
-    try {
-        tick_();
-    } catch (...) {
+    {
+        running_ = true;
+        ++g_ticksRunning;
+        struct Reset {
+            bool& flag;
+            ~Reset() {
+                flag = false;
+                --g_ticksRunning;
+            }
+        } reset{running_};
+        // A tick that throws ends there; the timer and the program go on.
+        try {
+            tick_();
+        } catch (...) {
+        }
     }
+    // (The timer itself may be gone by now: only what waited for the tick runs.)
+    RunAfterTicks();
 }
 
 }  // namespace kesomaru::ui

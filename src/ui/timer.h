@@ -11,6 +11,12 @@ namespace kesomaru::ui {
 
 class Form;
 
+// True while a tick of some timer is running: a handler that lets window events run is
+// still on the stack, so whatever those events start runs inside that tick.
+bool TickRunning();
+// Runs f once, right after the last running tick has returned (at once when none runs).
+void AfterTicks(std::function<void()> f);
+
 class Timer {
 public:
     Timer(Form& owner, UINT intervalMs, bool enabled, std::function<void()> tick);

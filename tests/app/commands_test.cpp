@@ -1,3 +1,4 @@
+#include "alarm/alarm_check.h"
 #include "app/commands.h"
 #include "app/patrol_window.h"
 #include "character/auxiliary_window.h"
@@ -10,12 +11,14 @@
 #include "dialogs/about_box.h"
 #include "host/test_host.h"
 #include "support/modal_script.h"
+#include "support/posted_event.h"
 #include "support/reset_state.h"
+#include "support/system_tools.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/form.h"
 #include "ui/screen.h"
-#include "support/system_tools.h"
+#include "ui/timer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,16 @@ void WatchForMenu() {
     g_menuWasUp = false;
     g_menuLooks = 0;
     SetTimer(nullptr, 0, 150, &SeeAndCloseMenu);
+}
+
+// Runs what the pointer and the keys left for the message loop: the menu holder's
+// messages only, so what else is queued stays there for the test to see.
+void RunSoonActions() {
+    MSG m;
+    while (PeekMessageW(&m, MenuHolder().hwnd(), 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
 }
 
 TEST_F(Patrol, TheMenuHoldsEveryEntryInOrderWithTheSubmenu) {
@@ -146,6 +159,7 @@ TEST_F(Patrol, SpecialMovesRunTheirCommandsAndNothingElse) {
         Members[CharaNo].TokuiWaza = k.move;
         SendMessageW(c.hwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
         SendMessageW(c.hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        RunSoonActions();
         if (k.command == MenuCommand::None)
             EXPECT_TRUE(recorded_.empty()) << k.move;
         else
@@ -221,14 +235,17 @@ TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
     const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
     DialogOpen = kTrue;
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
     DialogOpen = kFalse;
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
     EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
     // Other tray messages (and real pointer moves over the member) do nothing.
     recorded_.clear();
     for (int message : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, 5, 31})
         SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(message, 0));
+    RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
 }
 
@@ -238,6 +255,7 @@ TEST_F(Patrol, TheTrayLeftPressClosesTheBalloonAndPopsTheMenuUp) {
     host_.cursor = POINT{300, 200};
     WatchForMenu();
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 0));
+    RunSoonActions();
     EXPECT_TRUE(g_menuWasUp);
     EXPECT_EQ(TalkMode, 0);
     MSG posted{};
@@ -364,6 +382,7 @@ TEST_F(Patrol, TheBalloonPopsTheMenuUpForMAltAndALeftPress) {
             ui::DoEvents();
         } else {
             SendMessageW(f.hwnd(), w.msg, w.wp, w.lp);
+            RunSoonActions();
         }
         EXPECT_TRUE(g_menuWasUp) << w.how;
         CloseBalloonIfUp();
@@ -425,6 +444,7 @@ TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
     Start();
     for (const Dialog& d : kDialogs) {
         host_.starts.clear();
+        host_.fileStarts.clear();
         HWND window = nullptr;
         bool stayed = false;
         std::size_t startsAtF4 = 0;
@@ -437,7 +457,7 @@ TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
                 },
                 [&](ui::Form& f) {
                     stayed = f.visible();
-                    startsAtF4 = host_.starts.size();
+                    startsAtF4 = host_.fileStarts.size() + host_.starts.size();
                     AltKeyDown(VK_F4);
                 },
                 [&](ui::Form&) { AltKeyUp(VK_F4); },
@@ -445,8 +465,9 @@ TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
             [&] { RunMenuCommand(d.command); }, [](ui::Form& f) { f.Unload(); }, ModalOptions{8000, false, true});
         EXPECT_TRUE(stayed) << d.name;
         EXPECT_EQ(startsAtF4, 1u) << d.name;
-        ASSERT_EQ(host_.starts.size(), 1u) << d.name << ": Alt+F4 starts nothing";
-        EXPECT_EQ(host_.starts[0].commandLine, L"CONTROL.EXE") << d.name;
+        EXPECT_TRUE(host_.starts.empty()) << d.name;
+        ASSERT_EQ(host_.fileStarts.size(), 1u) << d.name << ": Alt+F4 starts nothing";
+        EXPECT_EQ(host_.fileStarts[0].file, ControlPanelFile()) << d.name;
         EXPECT_FALSE(run.gaveUp) << d.name << " closed by Alt+F4";
         EXPECT_FALSE(IsWindow(window)) << d.name;
         EXPECT_EQ(DialogOpen, kFalse) << d.name;
@@ -509,6 +530,255 @@ TEST_F(Patrol, AfterAMnemonicTheNextKeysReachTheDialog) {
         EXPECT_EQ(host_.helps.size(), c.help ? 1u : 0u) << c.name;
         if (*c.typed) EXPECT_EQ(kesomaru::AutoRerunTime, 7) << c.name << ": the typed delay, taken at OK";
     }
+}
+
+
+// --- the member's own frame never in its background -------------------------------
+
+constexpr COLORREF kGround = RGB(0, 128, 128);  // a desktop no icon of the members uses
+
+// A plain coloured window standing in for the desktop under the member.
+struct Patch : ui::Form {
+    explicit Patch(COLORREF c) : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, c, false}) {}
+};
+
+// Lets the windows paint and the X server catch up.
+void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        ui::DoEvents();
+        Sleep(10);
+    }
+}
+
+// Pixels of the cell (32 x 32 from the top left) that are not the ground.
+int ForeignPixels(HDC dc) {
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) n += GetPixel(dc, x, y) != kGround;
+    return n;
+}
+int ForeignPixels(const ui::Picture& p) { return p ? ForeignPixels(p->BitmapDC()) : -1; }
+int ForeignPixelsOnScreen(const TovuriC& c) {
+    ui::WindowDC screen(c.hwnd());
+    return ForeignPixels(screen.get());
+}
+
+class OwnFrame : public Patrol {
+protected:
+    // The member over a plain ground, its background read from the ground alone, its frame drawn.
+    TovuriC& StartOverGround() {
+        TovuriC& c = Start();
+        ground_.Move(0, 0, 9000, 6000);
+        ground_.Show();
+        SetWindowPos(c.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return c;
+    }
+    void CleanBackgroundAt(TovuriC& c, double left, double top) {
+        c.Move(left, top);
+        c.Hide();
+        Settle();
+        c.CaptureBackground();
+        c.Image1.SetLeft(0);
+        c.Image1.SetPicture(c.Picture3.Image());
+        c.Show();
+        Settle();
+        ASSERT_EQ(ForeignPixels(c.Image1.picture()), 0) << "the ground alone";
+        ASSERT_GT(ForeignPixelsOnScreen(c), 20) << "the member shows over it";
+    }
+    Patch ground_{kGround};
+};
+
+TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
+    TovuriC& c = StartOverGround();
+    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    // Moves that end over part of the old place, and Enter, which reads the place itself.
+    struct Case { const char* what; double left, top; int vk; double wantLeft, wantTop; };
+    const Case cases[] = {
+        {"left, stopped at the edge", 195, 1500, VK_LEFT, 0, 1500},
+        {"up, stopped at the edge", 1500, 300, VK_UP, 1500, 0},
+        {"Enter", 1500, 1500, VK_RETURN, 1500, 1500},
+    };
+    for (const Case& k : cases) {
+        CleanBackgroundAt(c, k.left, k.top);
+        SendMessageW(c.hwnd(), WM_KEYDOWN, k.vk, 0);
+        EXPECT_EQ(c.Left(), k.wantLeft) << k.what;
+        EXPECT_EQ(c.Top(), k.wantTop) << k.what;
+        EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0) << k.what;
+        CloseBalloonIfUp();
+    }
+    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+}
+
+TEST_F(OwnFrame, TheBalloonsRecaptureDuringAnAlarmReadsTheGroundNotTheMember) {
+    TovuriC& c = StartOverGround();
+    CleanBackgroundAt(c, 1500, 1500);
+    ShowBalloon(L"こんにちは");
+    // Another window becomes active, away from the member: the next talking tick reads
+    // both pictures again, and an alarm comes while it lets events run.
+    Patch other(RGB(200, 0, 0));
+    other.Move(10500, 7500, 1500, 1500);
+    other.Show();
+    SetActiveWindow(other.hwnd());
+    Settle();
+    ASSERT_NE(GetActiveWindow(), ActiveAtShow);
+    Alarms[1].TimeHM = L"12:00";
+    Alarms[1].Message = L"お昼です";
+    Alarms[1].TimerSetType = 2;
+    Alarms[1].Armed = 1;
+    TodayYmd = host_.TodayYmd();
+    PostedEvent alarm([] { AlarmCheck(); });
+    alarm.Post();
+    TalkingTick();
+    EXPECT_EQ(alarm.runs, 1);
+    EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"お昼です");
+    EXPECT_TRUE(c.visible());
+    EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0);
+    CloseBalloonIfUp();
+}
+
+// --- menus and dialogs from the pointer and the keys open outside the ticks -------------
+
+// The moment the menu or the about box comes up (the menu tells its owner; the box shows
+// itself): whether the walk tick was running then. A watch then counts the walk ticks
+// while it stays up for half a second, and closes it.
+struct WhileOpen {
+    bool seen = false;
+    bool inTick = true;
+    int ticksAtOpen = 0, ticksAtClose = 0;
+    int looks = 0;
+};
+WhileOpen g_open;
+int g_walkTicks = 0;
+ui::Timer* g_walkTimer = nullptr;
+
+LRESULT CALLBACK SeeWhatOpens(int code, WPARAM wp, LPARAM lp) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    const bool opens = m->message == WM_ENTERMENULOOP ||
+                       (m->message == WM_SHOWWINDOW && m->wParam && AboutBoxForm() && m->hwnd == AboutBoxForm()->hwnd());
+    if (code == HC_ACTION && opens && !g_open.seen) g_open = WhileOpen{true, g_walkTimer->running(), g_walkTicks, 0, 0};
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+void CALLBACK CloseWhatOpened(HWND, UINT, UINT_PTR id, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool menu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+    TovuriA* box = AboutBoxForm();
+    if (!g_open.seen || (!menu && !box) || ++g_open.looks < 5) return;
+    g_open.ticksAtClose = g_walkTicks;
+    KillTimer(nullptr, id);
+    if (menu) EndMenu();
+    if (box) box->Unload();
+}
+
+TEST_F(Patrol, APointerOrKeyDialogOrMenuOpensAfterTheTickAndTheWalkGoesOn) {
+    TovuriC& c = Start();
+    host_.cursor = POINT{300, 200};
+    Members[CharaNo].TokuiWaza = L"6";  // the about box
+    g_walkTimer = &c.Timer1;
+    c.Timer1.SetHandler([] {
+        ++g_walkTicks;
+        WalkTick();
+    });
+    c.Timer1.SetInterval(20);
+    struct Way { const char* what; bool balloon; UINT msg; WPARAM wp; LPARAM lp; };
+    const Way ways[] = {
+        {"right press, special move", false, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)},
+        {"balloon key A", true, WM_KEYDOWN, 'A', 0},
+        {"balloon key M", true, WM_KEYDOWN, 'M', 0},
+        {"balloon left press", true, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10)},
+        {"tray left press", false, WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 0)},
+    };
+    for (const Way& w : ways) {
+        for (bool insideTick : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (insideTick ? ", inside a tick" : ", after it"));
+            c.Move(0, 960);
+            if (w.balloon) ShowBalloon(L"こんにちは");
+            g_open = WhileOpen{};
+            c.Timer1.SetEnabled(true);
+            const UINT_PTR watch = SetTimer(nullptr, 0, 100, &CloseWhatOpened);
+            HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &SeeWhatOpens, nullptr, GetCurrentThreadId());
+            PostMessageW(w.balloon ? BalloonWindow().hwnd() : c.hwnd(), w.msg, w.wp, w.lp);
+            if (insideTick) c.Timer1.Fire();  // its events deliver the press
+            for (int i = 0; i < 300 && !(g_open.seen && g_open.ticksAtClose); ++i) {
+                ui::DoEvents();
+                Sleep(10);
+            }
+            KillTimer(nullptr, watch);
+            UnhookWindowsHookEx(hook);
+            c.Timer1.SetEnabled(false);
+            EXPECT_TRUE(g_open.seen);
+            EXPECT_FALSE(g_open.inTick);
+            EXPECT_GE(g_open.ticksAtClose - g_open.ticksAtOpen, 3) << "the walk ticks on while it is up";
+            CloseBalloonIfUp();
+            DropQuit();
+        }
+    }
+    g_walkTimer = nullptr;
+}
+
+// --- the tray menu without the foreground ------------------------------------------
+
+// Once the menu is up, the watch makes the system report a key or button going down with
+// the pointer at a point; the menu must close by itself, else the watch ends it.
+struct PressWhileUp {
+    int key = 0;
+    POINT at{};
+    bool up = false, pressed = false, closedByWatch = false;
+    int looks = 0;
+};
+PressWhileUp g_press;
+TestHost* g_pressHost = nullptr;
+
+void CALLBACK PressWhileMenuIsUp(HWND, UINT, UINT_PTR id, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool up = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+    if (!g_press.pressed) {
+        if (up) {
+            g_press.up = g_press.pressed = true;
+            g_press.looks = 0;
+            g_pressHost->cursor = g_press.at;
+            g_pressHost->keys[g_press.key] = true;
+        } else if (++g_press.looks > 30) {
+            KillTimer(nullptr, id);
+        }
+        return;
+    }
+    if (up && ++g_press.looks > 15) {  // a second and a half: it stays
+        g_press.closedByWatch = true;
+        EndMenu();
+        KillTimer(nullptr, id);
+    }
+}
+
+TEST_F(Patrol, TheTrayMenuShowsWithoutTheForegroundAndStillClosesOnEscapeOrAClickElsewhere) {
+    TovuriC& c = Start();
+    host_.refuseForeground = true;
+    g_pressHost = &host_;
+    struct Way { const char* what; int key; POINT at; bool closes; };
+    const Way ways[] = {
+        {"Escape", VK_ESCAPE, {300, 200}, true},
+        {"a click elsewhere", VK_LBUTTON, {900, 700}, true},
+        {"a right click elsewhere", VK_RBUTTON, {40, 700}, true},
+        {"a click on the menu itself", VK_LBUTTON, {310, 205}, false},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        host_.keys.clear();
+        host_.cursor = POINT{300, 200};
+        host_.foregroundAsked.clear();
+        g_press = PressWhileUp{w.key, w.at};
+        const UINT_PTR watch = SetTimer(nullptr, 0, 100, &PressWhileMenuIsUp);
+        SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 0));
+        RunSoonActions();
+        KillTimer(nullptr, watch);
+        EXPECT_EQ(host_.foregroundAsked, std::vector<HWND>{c.hwnd()});
+        EXPECT_TRUE(g_press.up) << "the menu shows although the foreground was refused";
+        EXPECT_EQ(g_press.closedByWatch, !w.closes);
+    }
+    host_.keys.clear();
+    g_pressHost = nullptr;
 }
 
 TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {

@@ -1,11 +1,15 @@
+#include "alarm/alarm_check.h"
+#include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
 #include "character/menu_holder.h"
+#include "character/menu_toggles.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
+#include "support/posted_event.h"
 #include "support/reset_state.h"
 #include "support/true_colour.h"
 #include "core/state.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -319,6 +324,41 @@ TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
     WalkTick();
     EXPECT_NE(c_->Image1.picture(), last);
     Stay(false);
+}
+
+// The stay-in-place tick puts the member aside while it reads the screen at its place; what
+// runs in the events it lets run meanwhile must not leave it there, nor move it elsewhere.
+TEST_F(Walking, AStandingMemberPutAsideComesBackWhateverRunsMeanwhile) {
+    Member(1);
+    struct Case { const char* what; std::function<void()> event; double left, top; };
+    const Case cases[] = {
+        {"an alarm's zoom (unloads the auxiliary window)", [] { AlarmZoom(); }, 3000, 1500},
+        {"stay-in-place switched off", [] { ToggleStayInPlace(); }, 3000, 1500},
+        {"a key move, from where it stands", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }, 3480, 1500},
+        {"a key move down", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_DOWN, 0); }, 3000, 1980},
+    };
+    host_.SetNow(2026, 12, 16, 8, 0, 10);
+    for (const Case& k : cases) {
+        Stay(true);
+        c_->Move(3000, 1500);
+        TickStamp = 0;
+        PostedEvent event(k.event);
+        event.Post();
+        StandTick();
+        EXPECT_EQ(event.runs, 1) << k.what;
+        EXPECT_EQ(c_->Left(), k.left) << k.what;
+        EXPECT_EQ(c_->Top(), k.top) << k.what;
+        if (StayInPlace()) {
+            StandTick();  // the same second: held where it is
+            EXPECT_EQ(c_->Left(), k.left) << k.what;
+            host_.Advance(2);
+            StandTick();  // the next refresh reads the screen there and keeps it there
+            EXPECT_EQ(c_->Left(), k.left) << k.what;
+            EXPECT_EQ(c_->Top(), k.top) << k.what;
+        }
+    }
+    Stay(false);
+    UnloadAuxiliaryWindow();
 }
 
 TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {

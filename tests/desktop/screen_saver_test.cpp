@@ -13,6 +13,7 @@
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon_window.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
@@ -351,7 +352,10 @@ TEST_F(ScreenSaverProxy, EveryEntryPointReachesTheSaver) {
         {"F2", [] { FunctionKeys(VK_F2, 0); }, L"/c"},
         {"balloon E", [] { MenuHolder().RunCommand(BalloonLetterCommand('E')); }, L"/s"},
         {"balloon O", [] { MenuHolder().RunCommand(BalloonLetterCommand('O')); }, L"/c"},
-        {"special move 7", [] { MemberClick(2); }, L"/s"},
+        {"special move 7", [] {
+             MemberClick(2);
+             ui::DoEvents();  // a special move runs from the message loop
+         }, L"/s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
