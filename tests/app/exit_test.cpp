@@ -7,6 +7,7 @@
 #include "desktop/exit_commands.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
+#include "support/store_refuses.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/farewell.h"
@@ -192,19 +193,6 @@ TEST_F(Exit, CancellingTheEndFromThePreparationDialogLeavesBothWindowsNotTopmost
     EXPECT_TRUE(c_->loaded());
 }
 
-// The store refusing every write, for as long as it lives.
-class StoreRefuses {
-public:
-    StoreRefuses() : saved_(SetRegistryValue) { SetRegistryValue = Refuse; }
-    ~StoreRefuses() { SetRegistryValue = saved_; }
-    StoreRefuses(const StoreRefuses&) = delete;
-    StoreRefuses& operator=(const StoreRefuses&) = delete;
-
-private:
-    static LONG WINAPI Refuse(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_WRITE_PROTECT; }
-    SetValueCall saved_;
-};
-
 // The saves at the end of the patrol say when the store cannot be written; the patrol
 // ends all the same.
 TEST_F(Exit, EndsThatCannotSaveSaySoAndEndAllTheSame) {
@@ -221,7 +209,7 @@ TEST_F(Exit, EndsThatCannotSaveSaySoAndEndAllTheSame) {
         host_.boxes.clear();
         host_.answers = {IDOK, IDOK};
         {
-            StoreRefuses refusing;
+            StoreRefuses refusing(ERROR_WRITE_PROTECT);
             k.end();
         }
         ASSERT_FALSE(host_.boxes.empty());
@@ -247,7 +235,7 @@ TEST_F(Exit, TheEndOfTheWindowsSessionSavesWithoutABox) {
     EXPECT_FALSE(DropQuit());
 
     {
-        StoreRefuses refusing;
+        StoreRefuses refusing(ERROR_WRITE_PROTECT);
         EXPECT_EQ(SendMessageW(c_->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), static_cast<LRESULT>(TRUE));
         SendMessageW(c_->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     }

@@ -211,7 +211,7 @@ TEST_F(Walking, ATickThatThrowsLeavesTheWindowRepainting) {
     EXPECT_ANY_THROW(WalkTick());
     host_.beforeDraw = nullptr;
     c_->Move(0, 0);  // in view again, as the next row would place it
-    ui::DoEvents();
+    UpdateWindow(c_->hwnd());  // painted now (an earlier test's close may have a quit queued)
     ASSERT_FALSE(GetUpdateRect(c_->hwnd(), nullptr, FALSE));
     c_->Image1.SetLeft(c_->Image1.left() - 15);
     EXPECT_TRUE(GetUpdateRect(c_->hwnd(), nullptr, FALSE)) << "a change asks for a paint";

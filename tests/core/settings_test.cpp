@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
+#include "support/store_refuses.h"
 
 #include <gtest/gtest.h>
 
@@ -440,19 +441,6 @@ TEST_F(Settings, TheRepairSaveStoresThePlaceItRead) {
     }
     DestroyWindow(w);
 }
-
-// The registry's write refusing, for as long as it lives.
-class StoreRefuses {
-public:
-    StoreRefuses() : saved_(SetRegistryValue) { SetRegistryValue = Refuse; }
-    ~StoreRefuses() { SetRegistryValue = saved_; }
-    StoreRefuses(const StoreRefuses&) = delete;
-    StoreRefuses& operator=(const StoreRefuses&) = delete;
-
-private:
-    static LONG WINAPI Refuse(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
-    SetValueCall saved_;
-};
 
 TEST_F(Settings, ASaveThatCannotWriteSaysSoWithTheSystemsReason) {
     EXPECT_EQ(SaveSettings(), static_cast<DWORD>(ERROR_SUCCESS));

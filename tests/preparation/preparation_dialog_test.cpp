@@ -15,6 +15,7 @@
 #include "preparation/preparation_dialog.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
+#include "support/store_refuses.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
@@ -455,19 +456,6 @@ TEST_F(Preparation, RecordSavesEverythingAndStaysOpen) {
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(run.ran, 3);
 }
-
-// The store refusing every write, for as long as it lives.
-class StoreRefuses {
-public:
-    StoreRefuses() : saved_(SetRegistryValue) { SetRegistryValue = Refuse; }
-    ~StoreRefuses() { SetRegistryValue = saved_; }
-    StoreRefuses(const StoreRefuses&) = delete;
-    StoreRefuses& operator=(const StoreRefuses&) = delete;
-
-private:
-    static LONG WINAPI Refuse(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
-    SetValueCall saved_;
-};
 
 TEST_F(Preparation, RecordSaysWhenTheStoreCannotBeWritten) {
     StoreRefuses refusing;
