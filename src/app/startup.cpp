@@ -19,7 +19,6 @@
 #include "desktop/picture_import.h"
 #include "desktop/screen_saver.h"
 #include "dialogs/splash_window.h"
-#include "preparation/preparation_dialog.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/form.h"
@@ -69,6 +68,33 @@ bool FileModified(const std::wstring& path, LocalTime& t) {
 }
 
 }  // namespace
+
+void SettleCurrentMember(TovuriC& c) {
+    // The speeds as the dialog's sliders take them: a value they cannot show (a damaged
+    // store) becomes their lowest, so the member never walks at a speed the dialog cannot show.
+    MemberProfile& m = Members[CharaNo];
+    if (m.SpeedMove < kSpeedMoveMin || m.SpeedMove > kSpeedMoveMax) m.SpeedMove = kSpeedMoveMin;
+    WalkStep = static_cast<std::int16_t>(m.SpeedMove * 100);
+    c.Image1.SetLeft(-WalkStep);
+    if (m.SpeedSecnd < kSpeedSecndMin || m.SpeedSecnd > kSpeedSecndMax) m.SpeedSecnd = kSpeedSecndMin;
+    c.Timer1.SetInterval(static_cast<UINT>(m.SpeedSecnd * 10));
+    // The special move as its list stores it back: a number in another spelling (" 3", "03")
+    // becomes the plain one.
+    int move = 0;
+    if (WholeIntegerIn(m.TokuiWaza, CommandNames.first, CommandNames.last, move)) m.TokuiWaza = std::to_wstring(move);
+    // Neither dialog is open.
+    DialogOpen = kFalse;
+    JunbiWindow = kFalse;
+    // Always on top: the member (and the balloon, once it is there) above other windows.
+    if (TopWindowCheck != 0) {
+        for (ui::Form* f : {static_cast<ui::Form*>(&c), static_cast<ui::Form*>(&BalloonWindow())}) {
+            if (!f->loaded()) continue;
+            const UINT show = IsWindowVisible(f->hwnd()) ? SWP_SHOWWINDOW : 0;
+            SetWindowPos(f->hwnd(), HWND_TOPMOST, ui::ToPixels(f->Left()), ui::ToPixels(f->Top()),
+                         ui::ToPixels(f->Width()), ui::ToPixels(f->Height()), show | SWP_NOACTIVATE);
+        }
+    }
+}
 
 CommandLineKind ClassifyCommandLine(const std::wstring& arguments) {
     const std::wstring t = TrimSpaces(arguments);
@@ -249,9 +275,8 @@ void InitProgram(TovuriC& c) {
     ui::SetPlacementArea(&MemberPlacementArea);
     RepairAfterLoad(CurrentDir(), AppDir);
     LoadNewMemberIcons();
-    // 9. The preparation dialog's load sets the walk speed of the current member through its
-    // sliders, and its unload leaves it closed.
-    LoadAndUnloadPreparationDialog();
+    // 9. What opening and closing the preparation dialog would leave behind, without building it.
+    SettleCurrentMember(c);
     // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());

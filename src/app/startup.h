@@ -16,6 +16,11 @@ inline std::wstring StartArguments;
 // program must end at once.
 void StartUp(TovuriC& c);
 void InitProgram(TovuriC& c);
+// What the preparation dialog's load and unload leave behind, without the dialog: the current
+// member's walk step and frame interval (its speeds kept within the dialog's ranges), its
+// special move in the list's spelling, neither dialog open, and the always-on-top windows
+// above the others.
+void SettleCurrentMember(TovuriC& c);
 
 // What start-up makes of the command line.
 enum class CommandLineKind { Empty, MakerWord, Invalid };

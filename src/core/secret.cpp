@@ -1,5 +1,7 @@
 #include "core/secret.h"
 
+#include "host/system_library.h"
+
 #include <vector>
 
 namespace kesomaru {
@@ -25,9 +27,40 @@ bool FromHex(const std::wstring& hex, std::vector<BYTE>& bytes) {
     return true;
 }
 
+using UnprotectDataCall = BOOL(WINAPI*)(DATA_BLOB* in, LPWSTR* description, DATA_BLOB* entropy, PVOID reserved,
+                                        CRYPTPROTECT_PROMPTSTRUCT* prompt, DWORD flags, DATA_BLOB* out);
+
+// crypt32 and the libraries it brings in are loaded only when a password is protected or
+// opened, not at every start: most users keep none.
+void* Crypt32Call(const char* name) {
+    static const HMODULE crypt32 = host::LoadSystemLibrary(L"crypt32.dll");
+    return crypt32 ? reinterpret_cast<void*>(GetProcAddress(crypt32, name)) : nullptr;
+}
+
+BOOL WINAPI SystemProtectData(DATA_BLOB* in, LPCWSTR description, DATA_BLOB* entropy, PVOID reserved,
+                              CRYPTPROTECT_PROMPTSTRUCT* prompt, DWORD flags, DATA_BLOB* out) {
+    const auto call = reinterpret_cast<ProtectDataCall>(Crypt32Call("CryptProtectData"));
+    if (!call) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return call(in, description, entropy, reserved, prompt, flags, out);
+}
+
+BOOL UnprotectData(DATA_BLOB* in, DATA_BLOB* out) {
+    const auto call = reinterpret_cast<UnprotectDataCall>(Crypt32Call("CryptUnprotectData"));
+    if (!call) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return call(in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out);
+}
+
 }  // namespace
 
-ProtectDataCall ProtectData = CryptProtectData;
+ProtectDataCall ProtectData = SystemProtectData;
+
+bool Crypt32Loaded() { return GetModuleHandleW(L"crypt32.dll") != nullptr; }
 
 bool ProtectText(const std::wstring& plain, std::wstring& stored) {
     stored.clear();
@@ -58,7 +91,7 @@ bool UnprotectText(const std::wstring& stored, std::wstring& plain) {
     }
     DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return false;
+    if (!UnprotectData(&in, &out)) return false;
     plain.assign(reinterpret_cast<wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);

@@ -19,9 +19,13 @@ std::wstring UnprotectText(const std::wstring& stored);
 // The same, false when stored is a protected text that cannot be opened.
 bool UnprotectText(const std::wstring& stored, std::wstring& plain);
 
-// The system's protection call (CryptProtectData); tests put a failing one in its place.
+// The system's protection call (CryptProtectData, crypt32 loaded at its first use); tests
+// put a failing one in its place.
 using ProtectDataCall = BOOL(WINAPI*)(DATA_BLOB* in, LPCWSTR description, DATA_BLOB* entropy, PVOID reserved,
                                       CRYPTPROTECT_PROMPTSTRUCT* prompt, DWORD flags, DATA_BLOB* out);
 extern ProtectDataCall ProtectData;
+
+// Whether crypt32 is in the process (it is loaded only when a password is protected or opened).
+bool Crypt32Loaded();
 
 }  // namespace kesomaru

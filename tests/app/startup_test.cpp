@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kesomaru {
 namespace {
@@ -213,6 +215,71 @@ TEST_F(StartUpTest, AlwaysOnTopMakesCharacterAndBalloonTopmostAndHidesTheBalloon
     EXPECT_FALSE(f.visible());
     EXPECT_TRUE(f.Image5.picture());  // it keeps a copy of the screen where it stood
     EXPECT_TRUE(c.visible());
+}
+
+// Every top-level window made on this thread while it lives, by caption.
+class WindowsMade {
+public:
+    WindowsMade() : hook_(SetWindowsHookExW(WH_CBT, Record, nullptr, GetCurrentThreadId())) { captions_.clear(); }
+    ~WindowsMade() { UnhookWindowsHookEx(hook_); }
+    WindowsMade(const WindowsMade&) = delete;
+    WindowsMade& operator=(const WindowsMade&) = delete;
+    bool hooked() const { return hook_ != nullptr; }
+    static const std::vector<std::wstring>& captions() { return captions_; }
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM w, LPARAM l) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(l)->lpcs;
+            if (!(cs->style & WS_CHILD) && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) captions_.push_back(cs->lpszName);
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+    HHOOK hook_;
+    static inline std::vector<std::wstring> captions_;
+};
+
+// Start-up builds no preparation dialog, yet leaves what opening and closing it did: the
+// current member's walk step and frame interval from its speeds, its special move as its
+// list spells it, and neither dialog open.
+TEST_F(StartUpTest, StartUpBuildsNoPreparationDialogButSettlesTheMemberAsItDid) {
+    struct Case { std::int16_t move, secnd; const wchar_t* waza; std::int16_t moveAfter, secndAfter; const wchar_t* wazaAfter; };
+    const Case cases[] = {
+        {7, 25, L"3", 7, 25, L"3"},
+        {0, 101, L"03", 1, 100, L"3"},  // speeds out of range come back within it
+        {11, -4, L"12", 10, 1, L"12"},  // no special move of that number: left as stored
+    };
+    for (const Case& k : cases) {
+        ResetStore();
+        ResetState();
+        CharaNo = 4;
+        Members[4].SpeedMove = k.move;
+        Members[4].SpeedSecnd = k.secnd;
+        Members[4].TokuiWaza = k.waza;
+        SaveSettings();
+        WriteSetting(L"Control", L"JunbiWindow", L"-1");
+        ResetState();
+        DialogOpen = kTrue;
+        TovuriC& c = CreatePatrolWindow();
+        {
+            WindowsMade made;
+            ASSERT_TRUE(made.hooked());
+            c.Load();
+            ASSERT_FALSE(c.endRequested);
+            EXPECT_FALSE(WindowsMade::captions().empty()) << "the hook sees start-up's windows";
+            for (const std::wstring& caption : WindowsMade::captions()) EXPECT_NE(caption, L"パトロール準備");
+        }
+        EXPECT_EQ(CharaNo, 4);
+        EXPECT_EQ(Members[4].SpeedMove, k.moveAfter) << k.move;
+        EXPECT_EQ(WalkStep, k.moveAfter * 100);
+        EXPECT_EQ(Members[4].SpeedSecnd, k.secndAfter) << k.secnd;
+        EXPECT_EQ(c.Timer1.interval(), static_cast<UINT>(k.secndAfter * 10));
+        EXPECT_EQ(Members[4].TokuiWaza, k.wazaAfter);
+        EXPECT_EQ(JunbiWindow, kFalse);
+        EXPECT_EQ(DialogOpen, kFalse);
+        c.Unload();
+        DestroyCharacterWindow();
+    }
 }
 
 TEST_F(StartUpTest, StoredValuesAreRepairedAfterReading) {

@@ -10,8 +10,17 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 namespace kesomaru {
+
+namespace {
+std::string UpperAscii(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+}  // namespace
 namespace {
 
 const std::wstring kKey = L"Software\\mizel\\Kesomaru";
@@ -158,6 +167,28 @@ TEST_F(Settings, PasswordIsNeverStoredInTheClear) {
     WriteSetting(L"", L"LockPassWord", L"plain");
     LoadSettings();
     EXPECT_EQ(LockPassWord, L"plain");
+}
+
+// The program does not import crypt32 (and the libraries it brings) at its start: it is
+// loaded when a password is first protected or opened, and the round trip works through it.
+TEST_F(Settings, Crypt32IsLoadedOnlyWhenAPasswordIsProtectedOrOpened) {
+    const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    std::set<std::string> imports;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d)
+        imports.insert(UpperAscii(reinterpret_cast<const char*>(base + d->Name)));
+    EXPECT_EQ(imports.count("KERNEL32.DLL"), 1u) << "the import table was read";
+    EXPECT_EQ(imports.count("CRYPT32.DLL"), 0u);
+
+    std::wstring stored, plain;
+    ASSERT_TRUE(ProtectText(L"ひみつ123", stored));
+    EXPECT_TRUE(Crypt32Loaded());
+    EXPECT_NE(stored.find(L"dpapi:"), std::wstring::npos);
+    ASSERT_TRUE(UnprotectText(stored, plain));
+    EXPECT_EQ(plain, L"ひみつ123");
 }
 
 // The system's protection refusing, for as long as it lives.
