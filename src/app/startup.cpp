@@ -74,10 +74,9 @@ void SettleCurrentMember(TovuriC& c) {
     // store) becomes their lowest, so the member never walks at a speed the dialog cannot show.
     MemberProfile& m = Members[CharaNo];
     if (m.SpeedMove < kSpeedMoveMin || m.SpeedMove > kSpeedMoveMax) m.SpeedMove = kSpeedMoveMin;
-    WalkStep = static_cast<std::int16_t>(m.SpeedMove * 100);
-    c.Image1.SetLeft(-WalkStep);
     if (m.SpeedSecnd < kSpeedSecndMin || m.SpeedSecnd > kSpeedSecndMax) m.SpeedSecnd = kSpeedSecndMin;
-    c.Timer1.SetInterval(static_cast<UINT>(m.SpeedSecnd * 10));
+    ApplyMemberSpeed();
+    c.Image1.SetLeft(-WalkStep);
     // The special move as its list stores it back: a number in another spelling (" 3", "03")
     // becomes the plain one.
     int move = 0;
