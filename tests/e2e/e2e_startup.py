@@ -65,6 +65,13 @@ box = wait_window("^Kesomaru$", 20)
 check(box is not None, "a second start shows its message box")
 if box:
     click_ok(box)
+    # A loaded machine may take the first click before the box is ready for it.
+    for _ in range(10):
+        if second.poll() is not None:
+            break
+        time.sleep(0.5)
+    if second.poll() is None and box in windows("^Kesomaru$"):
+        click_ok(box)
 expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
 stop(p)

@@ -176,6 +176,8 @@ def click_ok(box, buttons=1):
     button, the left one of OK and Cancel (Wine lays them out centred, 90 pixels apart)."""
     x, y, w, h = geometry(box)
     ok_x = x + w // 2 - (45 if buttons == 2 else 0)
+    # Raised first: a window that came up after the box (the first start's help) may cover it.
+    run("xdotool", "windowraise", str(box))
     run("xdotool", "mousemove", str(ok_x), str(y + h - 23), "click", "1")
 
 
