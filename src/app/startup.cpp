@@ -70,29 +70,17 @@ bool FileModified(const std::wstring& path, LocalTime& t) {
 }  // namespace
 
 void SettleCurrentMember(TovuriC& c) {
-    // The speeds as the dialog's sliders take them: a value they cannot show (a damaged
-    // store) becomes their lowest, so the member never walks at a speed the dialog cannot show.
-    MemberProfile& m = Members[CharaNo];
-    if (m.SpeedMove < kSpeedMoveMin || m.SpeedMove > kSpeedMoveMax) m.SpeedMove = kSpeedMoveMin;
-    if (m.SpeedSecnd < kSpeedSecndMin || m.SpeedSecnd > kSpeedSecndMax) m.SpeedSecnd = kSpeedSecndMin;
+    // The speeds were brought into the sliders' ranges by the settings' repair.
     ApplyMemberSpeed();
     c.Image1.SetLeft(-WalkStep);
     // The special move as its list stores it back: a number in another spelling (" 3", "03")
     // becomes the plain one.
+    MemberProfile& m = Members[CharaNo];
     int move = 0;
     if (WholeIntegerIn(m.TokuiWaza, CommandNames.first, CommandNames.last, move)) m.TokuiWaza = std::to_wstring(move);
-    // Neither dialog is open.
+    // Neither dialog is open. (The always-on-top step follows once the balloon is loaded.)
     DialogOpen = kFalse;
     JunbiWindow = kFalse;
-    // Always on top: the member (and the balloon, once it is there) above other windows.
-    if (TopWindowCheck != 0) {
-        for (ui::Form* f : {static_cast<ui::Form*>(&c), static_cast<ui::Form*>(&BalloonWindow())}) {
-            if (!f->loaded()) continue;
-            const UINT show = IsWindowVisible(f->hwnd()) ? SWP_SHOWWINDOW : 0;
-            SetWindowPos(f->hwnd(), HWND_TOPMOST, ui::ToPixels(f->Left()), ui::ToPixels(f->Top()),
-                         ui::ToPixels(f->Width()), ui::ToPixels(f->Height()), show | SWP_NOACTIVATE);
-        }
-    }
 }
 
 CommandLineKind ClassifyCommandLine(const std::wstring& arguments) {
@@ -283,7 +271,6 @@ void InitProgram(TovuriC& c) {
     menu.SetChecked(MenuCommand::MNU_CHARASTOP, StopCheck != 0);
     menu.SetChecked(MenuCommand::MNU_AutoChaing, AutoChaingChara != 0);
     SetImagePair(2 * CharaNo);
-    WalkStep = static_cast<std::int16_t>(Members[CharaNo].SpeedMove * 100);
     if (TopWindowCheck != 0) {
         // Character, then balloon, above all other windows; the balloon keeps a picture of
         // the screen where it stands and goes out of sight again.

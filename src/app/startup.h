@@ -17,9 +17,8 @@ inline std::wstring StartArguments;
 void StartUp(TovuriC& c);
 void InitProgram(TovuriC& c);
 // What the preparation dialog's load and unload leave behind, without the dialog: the current
-// member's walk step and frame interval (its speeds kept within the dialog's ranges), its
-// special move in the list's spelling, neither dialog open, and the always-on-top windows
-// above the others.
+// member's walk step and frame interval, its special move in the list's spelling, and
+// neither dialog open.
 void SettleCurrentMember(TovuriC& c);
 
 // What start-up makes of the command line.

@@ -5,7 +5,7 @@
 #include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/members.h"
-#include "character/tray_icon.h"
+#include "character/menu_watch.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -13,6 +13,8 @@
 #include "host/host.h"
 #include "talk/balloon.h"
 #include "ui/screen.h"
+
+#include <memory>
 
 namespace kesomaru {
 
@@ -43,6 +45,27 @@ void MemberClick(int button) {
         if (move != MenuCommand::None) MenuHolder().RunCommandSoon(move);
     }
 }
+
+namespace {
+
+// The tray's left press: the popup menu at a screen point (pixels). The menu closes by
+// itself on Escape or a click elsewhere only while the program has the foreground; refused
+// it, the menu shows all the same and the watch closes it.
+void TrayMenu(POINT at) {
+    if (DialogOpen != 0) return;  // one opened since the press
+    TovuriC& c = CharacterWindow();
+    CloseBalloonIfUp();
+    const bool foreground = host::system().SetForeground(c.hwnd());
+    {
+        std::unique_ptr<LoneMenuWatch> watch;
+        if (!foreground) watch = std::make_unique<LoneMenuWatch>();
+        MenuHolder().PopupAt(at.x, at.y);
+    }
+    // (So that the next menu opened from the tray closes properly as well.)
+    if (c.loaded()) PostMessageW(c.hwnd(), WM_USER, 0, 0);
+}
+
+}  // namespace
 
 void TrayEvent(int message) {
     if (DialogOpen != 0) return;

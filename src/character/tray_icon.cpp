@@ -1,15 +1,8 @@
 #include "character/tray_icon.h"
 
 #include "character/character_window.h"
-#include "character/menu_holder.h"
-#include "character/menu_watch.h"
-#include "core/state.h"
-#include "host/host.h"
-#include "talk/balloon.h"
 
 #include <shellapi.h>
-
-#include <memory>
 
 namespace kesomaru {
 
@@ -37,21 +30,5 @@ void TrayIcon(int mode) {
 }
 
 bool TrayIconShown() { return g_shown; }
-
-void TrayMenu(POINT at) {
-    if (DialogOpen != 0) return;  // one opened since the press
-    TovuriC& c = CharacterWindow();
-    CloseBalloonIfUp();
-    // The menu closes by itself on Escape or a click elsewhere only while the program has
-    // the foreground. Refused it, the menu shows all the same and the watch closes it.
-    const bool foreground = host::system().SetForeground(c.hwnd());
-    {
-        std::unique_ptr<LoneMenuWatch> watch;
-        if (!foreground) watch = std::make_unique<LoneMenuWatch>();
-        MenuHolder().PopupAt(at.x, at.y);
-    }
-    // (So that the next menu opened from the tray closes properly as well.)
-    if (c.loaded()) PostMessageW(c.hwnd(), WM_USER, 0, 0);
-}
 
 }  // namespace kesomaru

@@ -1,6 +1,7 @@
 #include "ui/timer.h"
 
 #include "ui/form.h"
+#include "ui/guard.h"
 
 #include <utility>
 #include <vector>
@@ -73,10 +74,10 @@ void Timer::Fire() {
             }
         } reset{running_};
         // A tick that throws ends there; the timer and the program go on.
-        try {
+        Guarded(0, [&] {
             tick_();
-        } catch (...) {
-        }
+            return 0;
+        });
     }
     // (The timer itself may be gone by now: only what waited for the tick runs.)
     RunAfterTicks();
