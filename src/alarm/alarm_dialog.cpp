@@ -2,12 +2,12 @@
 
 #include "alarm/alarm_check.h"
 #include "character/character_window.h"
-#include "character/keys.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "host/host.h"
 #include "talk/balloon.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_dialog.h"
 #include "app/startup.h"
+#include "app/stored_settings.h"
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/menu_holder.h"

@@ -4,13 +4,15 @@
 #include "alarm/alarm_dialog.h"
 #include "app/help_desk.h"
 #include "character/character_window.h"
-#include "character/keys.h"
+#include "character/menu_holder.h"
 #include "character/menu_toggles.h"
+#include "core/paths.h"
 #include "core/state.h"
 #include "desktop/exit_commands.h"
 #include "desktop/screen_saver.h"
 #include "dialogs/about_box.h"
 #include "dialogs/file_dialog.h"
+#include "host/host.h"
 #include "launcher/launcher_bar.h"
 #include "preparation/preparation_dialog.h"
 #include "sysinfo/system_info_window.h"
@@ -93,6 +95,25 @@ void RunMenuCommand(MenuCommand command) {
     case MenuCommand::LauncherAtPointer: OpenLauncherBarAtPointer(); break;
     case MenuCommand::None: break;
     }
+}
+
+bool CommandFunctionKeys(int vk, int) {
+    switch (vk) {
+    case VK_F2: MenuHolder().RunCommand(MenuCommand::SaverSettings); return true;
+    case VK_F3: MenuHolder().RunCommand(MenuCommand::MNU_SAVER); return true;
+    case VK_F4: RunSystemTool(2); return true;
+    default: return false;
+    }
+}
+
+void RunSystemTool(int n) {
+    CloseBalloonIfUp();
+    // By their whole paths, the task list where the launcher's defaults look for it: a file
+    // of the same name in the program's or the current folder is never started instead. A
+    // missing one is a failed start, which says nothing.
+    const std::wstring dir = n == 1 ? WindowsDir() : n == 2 ? SystemDir() : std::wstring();
+    if (dir.empty()) return;
+    host::programs().StartFile(JoinPath(dir, n == 1 ? L"TASKMAN.EXE" : L"CONTROL.EXE"), L"", SW_SHOWNORMAL);
 }
 
 }  // namespace kesomaru

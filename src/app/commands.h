@@ -12,6 +12,13 @@ void RunMenuCommand(MenuCommand command);
 // The about box: a balloon that is up closes first.
 void ShowAboutCommand();
 
+// F2 the screen saver's settings, F3 the screen saver, F4 the Control Panel, in every
+// window; true when the key was one of them. The shift state is not used.
+bool CommandFunctionKeys(int vk, int shift);
+
+// 1 the task list, 2 the Control Panel.
+void RunSystemTool(int n);
+
 // The menu holder as the program runs it: its entries run the commands above.
 class AppMenuHolder final : public TovuriM {
 public:

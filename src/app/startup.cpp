@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commands.h"
+#include "app/stored_settings.h"
 
 #include "character/character_window.h"
 #include "alarm/alarm_check.h"
@@ -9,6 +10,7 @@
 #include "character/members.h"
 #include "character/monitors.h"
 #include "character/menu_holder.h"
+#include "character/speech.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
 #include "core/numbers.h"
@@ -19,9 +21,11 @@
 #include "desktop/picture_import.h"
 #include "desktop/screen_saver.h"
 #include "dialogs/splash_window.h"
+#include "host/host.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "ui/form.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <algorithm>
@@ -157,7 +161,14 @@ void ReleaseInstanceMarker() {
     g_instanceMutex = nullptr;
 }
 
+void ConnectParts() {
+    InstallSpeech(&BalloonSpeech());
+    InstallFunctionKeys(&CommandFunctionKeys);
+    UseStoredSettings();
+}
+
 void StartUp(TovuriC& c) {
+    ConnectParts();
     // 1. One patrol at a time.
     if (AnotherInstanceRunning()) {
         host::prompts().ShowMessage(nullptr, L"既にパトロール中です！", kAppTitle, MB_OK | MB_ICONEXCLAMATION);
@@ -256,7 +267,8 @@ void InitProgram(TovuriC& c) {
     AppDir = appDir;
     HelpFilePath = AppDir + L"TOVURI95.HLP";
     SettingsPlaceWindow = c.hwnd();
-    LoadSettings();
+    // A first start and a repaired store open the help's contents.
+    if (LoadSettings() != LoadOutcome::Loaded) host::help().ShowHelpContents(c.hwnd(), HelpFilePath);
     SettingsInHand = true;
     // Dialogs open on the member's monitor when every monitor is patrolled.
     ui::SetPlacementArea(&MemberPlacementArea);

@@ -12,6 +12,10 @@ class TovuriC;
 // The command line start-up examines; the entry point fills it from the process.
 inline std::wstring StartArguments;
 
+// Installs what the lower parts reach the upper ones through: the balloon as the member's
+// speech, the commands behind the function keys, and the list of stored settings.
+void ConnectParts();
+
 // The load event of the character window. Sets endRequested on the window when the
 // program must end at once.
 void StartUp(TovuriC& c);

@@ -2,10 +2,11 @@
 
 #include "character/keys.h"
 #include "character/members.h"
+#include "character/speech.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
 #include "core/state.h"
-#include "talk/balloon.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ void TovuriC::OnResize() {}
 
 void TovuriC::OnCommand(int id, int code, HWND) {
     // Enter and Escape on the character: the member greets, or the balloon that is up closes.
-    if (id == kDummyButtonId && code == BN_CLICKED) ShowBalloon();
+    if (id == kDummyButtonId && code == BN_CLICKED) speech().Toggle();
 }
 
 bool TovuriC::OnKeyDown(int vk, int shift) {

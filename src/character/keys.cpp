@@ -6,40 +6,20 @@
 #include "character/menu_holder.h"
 #include "character/members.h"
 #include "character/menu_watch.h"
+#include "character/speech.h"
 #include "character/walk.h"
 #include "core/numbers.h"
-#include "core/paths.h"
 #include "core/state.h"
 #include "host/host.h"
-#include "talk/balloon.h"
 #include "ui/screen.h"
 
 #include <memory>
 
 namespace kesomaru {
 
-bool FunctionKeys(int vk, int) {
-    switch (vk) {
-    case VK_F2: MenuHolder().RunCommand(MenuCommand::SaverSettings); return true;
-    case VK_F3: MenuHolder().RunCommand(MenuCommand::MNU_SAVER); return true;
-    case VK_F4: RunSystemTool(2); return true;
-    default: return false;
-    }
-}
-
-void RunSystemTool(int n) {
-    CloseBalloonIfUp();
-    // By their whole paths, the task list where the launcher's defaults look for it: a file
-    // of the same name in the program's or the current folder is never started instead. A
-    // missing one is a failed start, which says nothing.
-    const std::wstring dir = n == 1 ? WindowsDir() : n == 2 ? SystemDir() : std::wstring();
-    if (dir.empty()) return;
-    host::programs().StartFile(JoinPath(dir, n == 1 ? L"TASKMAN.EXE" : L"CONTROL.EXE"), L"", SW_SHOWNORMAL);
-}
-
 void MemberClick(int button) {
     if (button == 1) {
-        ShowBalloon();
+        speech().Toggle();
     } else if (button == 2) {
         const MenuCommand move = SpecialMoveCommand(Members[CharaNo].TokuiWaza);
         if (move != MenuCommand::None) MenuHolder().RunCommandSoon(move);
@@ -54,7 +34,7 @@ namespace {
 void TrayMenu(POINT at) {
     if (DialogOpen != 0) return;  // one opened since the press
     TovuriC& c = CharacterWindow();
-    CloseBalloonIfUp();
+    speech().CloseIfUp();
     const bool foreground = host::system().SetForeground(c.hwnd());
     {
         std::unique_ptr<LoneMenuWatch> watch;
@@ -93,7 +73,7 @@ void CharacterKeyDown(int vk) {
     // Put aside for a moment by the stay-in-place tick: it moves on from where it stands.
     const bool aside = StandingAside(left, top);
     if (vk == VK_RETURN) {
-        ShowBalloon();
+        speech().Toggle();
     } else {
         const int direction = MovementDirection(vk);
         if (direction < 0) return;

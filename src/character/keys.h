@@ -1,16 +1,11 @@
 // The pointer and the keyboard on the character: presses, the double-click, tray events,
-// the movement keys of a member that stays in place, and the function keys every window
-// of the program answers.
+// and the movement keys of a member that stays in place. (The function keys every window
+// answers are in ui/function_keys.h.)
 #pragma once
 
+#include "ui/function_keys.h"
+
 namespace kesomaru {
-
-// F2 the screen saver's settings, F3 the screen saver, F4 the Control Panel; true when
-// the key was one of them. The shift state is not used.
-bool FunctionKeys(int vk, int shift);
-
-// 1 the task list, 2 the Control Panel.
-void RunSystemTool(int n);
 
 // A press on the character: left greets, right runs the member's special move.
 void MemberClick(int button);

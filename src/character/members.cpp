@@ -2,10 +2,10 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/speech.h"
+#include "core/quiet_drives.h"
 #include "core/state.h"
 #include "host/host.h"
-#include "sysinfo/disk_watch.h"
-#include "talk/balloon.h"
 #include "ui/screen.h"
 
 #include <cmath>
@@ -62,14 +62,32 @@ void ApplyMemberSpeed() {
     CharacterWindow().Timer1.SetInterval(interval > 0 ? static_cast<UINT>(interval) : 10u);
 }
 
+int LowSpacePairSlot(bool readable, std::uint64_t freeBytes, int thresholdMb, int memberNo) {
+    const int own = 2 * memberNo;
+    if (!readable || thresholdMb <= 0) return own;
+    const std::uint64_t threshold = static_cast<std::uint64_t>(thresholdMb) * 1048576u;
+    if (freeBytes >= threshold) return own;
+    return freeBytes * 2 < threshold ? 16 : 14;
+}
+
+void LowSpaceCheck() {
+    std::uint64_t freeBytes = 0;
+    bool readable = false;
+    {
+        QuietDriveErrors quiet;
+        readable = host::disks().DiskFreeBytes(InfoFreeDisk, freeBytes);
+    }
+    SetImagePair(LowSpacePairSlot(readable, freeBytes, InfoFreeSize, CharaNo));
+}
+
 void NextMember() {
     CharaNo = static_cast<std::int16_t>(CharaNo >= 6 ? 1 : CharaNo + 1);
     SetImagePair(2 * CharaNo);
     LowSpaceCheck();
-    SetBalloonText(Members[CharaNo].Message);
+    speech().SetText(Members[CharaNo].Message);
     CharacterWindow().Show();
     ApplyMemberSpeed();
-    ShowBalloon();
+    speech().Toggle();
 }
 
 void RandomMember() {

@@ -1,6 +1,6 @@
 #include "character/menu_holder.h"
 
-#include "character/keys.h"
+#include "ui/function_keys.h"
 #include "ui/timer.h"
 
 namespace kesomaru {

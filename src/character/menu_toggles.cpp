@@ -3,13 +3,13 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/menu_holder.h"
+#include "character/speech.h"
 #include "core/state.h"
-#include "talk/balloon.h"
 
 namespace kesomaru {
 
 void ToggleStayInPlace() {
-    CloseBalloonIfUp();
+    speech().CloseIfUp();
     TovuriM& m = MenuHolder();
     const bool on = !m.Checked(MenuCommand::MNU_CHARASTOP);
     m.SetChecked(MenuCommand::MNU_CHARASTOP, on);
@@ -32,7 +32,7 @@ void ToggleStayInPlace() {
 }
 
 void ToggleAutoChange() {
-    CloseBalloonIfUp();
+    speech().CloseIfUp();
     TovuriM& m = MenuHolder();
     const bool on = !m.Checked(MenuCommand::MNU_AutoChaing);
     m.SetChecked(MenuCommand::MNU_AutoChaing, on);

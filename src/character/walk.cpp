@@ -5,9 +5,9 @@
 #include "character/members.h"
 #include "character/menu_holder.h"
 #include "character/monitors.h"
+#include "character/speech.h"
 #include "core/state.h"
 #include "host/host.h"
-#include "talk/balloon.h"
 #include "ui/screen.h"
 
 #include <algorithm>
@@ -107,7 +107,7 @@ void DisplayChanged() {
                                     [&](const PatrolMonitor& m) { return RowOn(m, c.Top(), IconSize); });
     if (!onARow) {
         // Its row went with the monitor or the old resolution: a new row from its start.
-        CloseBalloonIfUp();
+        speech().CloseIfUp();
         const double top = RandomRowTop();
         if (all) EnterRow(walkable, top);
         else c.Move(-c.Width(), top);
@@ -176,7 +176,7 @@ void WalkTick() {
     if (FullScreenQuiet != 0) return;  // out of sight until the full-screen program ends
     if (!LetEventsRun(1)) return;
     if (TalkMode == 1) {
-        TalkingTick();
+        speech().TalkingTick();
         return;
     }
     if (StayInPlace()) {

@@ -1,8 +1,6 @@
 #include "core/settings.h"
 
 #include "core/numbers.h"
-#include "core/paths.h"
-#include "core/secret.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/host.h"
@@ -33,49 +31,24 @@ private:
     HKEY key_ = nullptr;
 };
 
-enum class Form { Text, Number, StrictNumber };
-
-// What a number outside an item's valid range becomes. Stored values are outside input:
-// a hand-edited registry must never stop, hide or freeze the walking member.
-struct Repair {
-    enum Kind { None, Clamp, StartValue } kind = None;
-    double low = 0, high = 0;
-    double startValue = 0;  // StartValue only
-};
-Repair ClampInto(double low, double high) { return {Repair::Clamp, low, high, 0}; }
-Repair StartValueOutside(double low, double high, double startValue) {
-    return {Repair::StartValue, low, high, startValue};
-}
-
-// One stored value: where it lives, how it is read back, and its state item.
-struct Item {
-    const wchar_t* section;
-    std::wstring name;
-    Form form;
-    // The text to store; nothing: leave the stored value as it is. Empty: never written.
-    std::function<std::optional<std::wstring>()> get;
-    // Takes the stored text; false when it was an error (repaired in place). Empty: never read.
-    std::function<bool(const std::wstring&)> set;
-};
-
 // Reads a stored number into target. False when the value is an error (a strict number
 // that is empty or not a number, a number beyond the type's range); target then keeps its
 // start value, or takes the item's repair when it has one, so the load can read on.
 template <typename T>
-bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& repair = {}) {
+bool SetNumber(T& target, const std::wstring& text, SettingForm form, const SettingRepair& repair) {
     double v = 0;
     bool isNumber = true;
-    if (form == Form::StrictNumber)
+    if (form == SettingForm::StrictNumber)
         isNumber = WholeNumber(text, v);
     else if (!LeadingNumber(text, v))
         v = 0;
     T value{};
     const bool ok = isNumber && RoundToInteger(v, value);
     switch (repair.kind) {
-    case Repair::None:
+    case SettingRepair::None:
         if (ok) target = value;
         break;
-    case Repair::Clamp: {
+    case SettingRepair::Clamp: {
         const double r = RoundHalfEven(v);
         if (ok && value >= repair.low && value <= repair.high)
             target = value;
@@ -83,7 +56,7 @@ bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& rep
             target = static_cast<T>(std::clamp(r, repair.low, repair.high));
         break;  // no number at all (a strict text, 0e999) keeps the start value
     }
-    case Repair::StartValue:
+    case SettingRepair::StartValue:
         target = ok && value >= repair.low && value <= repair.high ? value : static_cast<T>(repair.startValue);
         break;
     }
@@ -91,151 +64,19 @@ bool SetNumber(T& target, const std::wstring& text, Form form, const Repair& rep
 }
 
 template <typename T>
-Item NumberItem(const wchar_t* section, std::wstring name, T& target, Form form = Form::Number, Repair repair = {}) {
+SettingItem MakeNumberItem(const wchar_t* section, std::wstring name, T& target, SettingForm form,
+                           SettingRepair repair) {
     return {section, std::move(name), form,
             [&target]() -> std::optional<std::wstring> { return std::to_wstring(target); },
             [&target, form, repair](const std::wstring& text) { return SetNumber(target, text, form, repair); }};
 }
 
-Item TextItem(const wchar_t* section, std::wstring name, std::wstring& target) {
-    return {section, std::move(name), Form::Text, [&target]() -> std::optional<std::wstring> { return target; },
-            [&target](const std::wstring& text) {
-                target = text;
-                return true;
-            }};
-}
-
-std::wstring TwoDigits(int n) {
-    wchar_t buf[8];
-    swprintf(buf, 8, L"%02d", n);
-    return buf;
-}
-
-// True while the load stores a repaired set: the place then is the one just read, not the
-// window's, which stands off the screen until start-up has placed it.
+// True while the load stores a repaired set.
 bool g_placeAsRead = false;
 
-// The character window's place in twips, when it is known.
-void CharacterPlace(std::int32_t& top, std::int32_t& left) {
-    top = CharaTop;
-    left = CharaLeft;
-    RECT r;
-    if (!g_placeAsRead && SettingsPlaceWindow && GetWindowRect(SettingsPlaceWindow, &r)) {
-        top = r.top * TwipsPerPixel;
-        left = r.left * TwipsPerPixel;
-    }
-}
+std::function<SettingsList()> g_list;
 
-// Every stored value but Version, in the stored order.
-std::vector<Item> StoredItems() {
-    std::vector<Item> items;
-    const wchar_t* root = L"";
-    // Members(CharaNo) is looked up everywhere: a member that does not exist ends the program.
-    items.push_back(NumberItem(root, L"CharaNo", CharaNo, Form::Number, StartValueOutside(1, kMemberCount, 1)));
-    // CharaTop and CharaLeft are kept as stored: start-up brings them back onto the screen.
-    items.push_back({root, L"CharaTop", Form::Number,
-                     []() -> std::optional<std::wstring> {
-                         std::int32_t top, left;
-                         CharacterPlace(top, left);
-                         return std::to_wstring(top);
-                     },
-                     [](const std::wstring& t) { return SetNumber(CharaTop, t, Form::Number); }});
-    items.push_back({root, L"CharaLeft", Form::Number,
-                     []() -> std::optional<std::wstring> {
-                         std::int32_t top, left;
-                         CharacterPlace(top, left);
-                         return std::to_wstring(left);
-                     },
-                     [](const std::wstring& t) { return SetNumber(CharaLeft, t, Form::Number); }});
-    // The password never reaches the registry in the clear; when it cannot be protected,
-    // or the stored one cannot be opened here (another user's, another machine's) and was
-    // not replaced, the stored value stays as it is rather than being lost.
-    items.push_back({root, L"LockPassWord", Form::Text,
-                     []() -> std::optional<std::wstring> {
-                         std::wstring stored, plain;
-                         if (LockPassWord.empty() && !UnprotectText(ReadSetting(L"", L"LockPassWord"), plain))
-                             return std::nullopt;
-                         if (!ProtectText(LockPassWord, stored)) return std::nullopt;
-                         return stored;
-                     },
-                     [](const std::wstring& t) {
-                         LockPassWord = UnprotectText(t);
-                         return true;
-                     }});
-    items.push_back({root, L"AppPath", Form::Text, []() -> std::optional<std::wstring> { return ProgramDir(); },
-                     nullptr});
-
-    const wchar_t* control = L"Control";
-    items.push_back(NumberItem(control, L"JunbiWindow", JunbiWindow));
-    items.push_back(NumberItem(control, L"ShowinTaskbar", ShowinTaskbar));
-    items.push_back(NumberItem(control, L"ScreenSaver", ScreenSaver));
-    items.push_back(NumberItem(control, L"AutoRerunTime", AutoRerunTime));
-    items.push_back(NumberItem(control, L"FukidashiWidht", FukidashiWidht));
-    // 0 follows the text, 1..3 are the fixed widths; the balloon knows no other.
-    items.push_back(NumberItem(control, L"FukidashiType", FukidashiType, Form::Number, StartValueOutside(0, 3, 0)));
-    Item opening = NumberItem(control, L"OpeningTitle", OpeningTitle);
-    opening.get = nullptr;  // set by hand only
-    items.push_back(opening);
-    items.push_back(NumberItem(control, L"RandomMessage", RandomMessage));
-    items.push_back(TextItem(control, L"RandomMsgTime", RandomMsgTime));
-    items.push_back(TextItem(control, L"InfoFreeDisk", InfoFreeDisk));
-    items.push_back(NumberItem(control, L"InfoFreeSize", InfoFreeSize));
-    items.push_back(NumberItem(control, L"AllMonitors", AllMonitors));  // any value but 0 is on
-
-    const wchar_t* profile = L"Profile";
-    for (int n = 1; n <= kMemberCount; ++n) {
-        const std::wstring p = L"Profile" + std::to_wstring(n);
-        MemberProfile& m = Members[n];
-        // The preparation dialog's slider ranges: a step of 400 leaves the member off the
-        // screen for good, 0 or less freezes it or walks it away to the left.
-        items.push_back(NumberItem(profile, p + L"SpeedMove", m.SpeedMove, Form::Number,
-                                   ClampInto(kSpeedMoveMin, kSpeedMoveMax)));
-        items.push_back(NumberItem(profile, p + L"SpeedSecnd", m.SpeedSecnd, Form::Number,
-                                   ClampInto(kSpeedSecndMin, kSpeedSecndMax)));
-        items.push_back(TextItem(profile, p + L"Message", m.Message));
-        items.push_back(TextItem(profile, p + L"Soundfile", m.Soundfile));
-        items.push_back(TextItem(profile, p + L"TokuiWaza", m.TokuiWaza));  // outside 0..10 it runs nothing
-    }
-    items.push_back(TextItem(profile, L"ProfileNewIcons0", ProfileNewIcons[0]));
-    items.push_back(TextItem(profile, L"ProfileNewIcons1", ProfileNewIcons[1]));
-    items.push_back(TextItem(profile, L"Profile6CharaName", Members[6].Name));
-
-    const wchar_t* launcher = L"Launcher";
-    for (int nn = 1; nn <= kLauncherCount; ++nn) {
-        const std::wstring p = L"Launcher" + TwoDigits(nn);
-        items.push_back(TextItem(launcher, p + L"App", Launchers[nn].App));
-        items.push_back(TextItem(launcher, p + L"Dir", Launchers[nn].Dir));
-        items.push_back(TextItem(launcher, p + L"Icon", Launchers[nn].Icon));
-    }
-    items.push_back(NumberItem(launcher, L"LauncherWidth", LauncherWidth, Form::StrictNumber));
-    // Outside 1..3 the launcher has its own defined answer; kept as stored.
-    items.push_back(NumberItem(launcher, L"LauncherSize", LauncherSize, Form::StrictNumber));
-
-    const wchar_t* alarm = L"Alarm";
-    for (int nn = 1; nn <= kAlarmCount; ++nn) {
-        const std::wstring p = L"Alarm" + TwoDigits(nn);
-        AlarmEntry& a = Alarms[nn];
-        items.push_back(TextItem(alarm, p + L"TimeHM", a.TimeHM));  // not a time: never armed, kept as stored
-        items.push_back(TextItem(alarm, p + L"Message", a.Message));
-        items.push_back(TextItem(alarm, p + L"Soundfile", a.Soundfile));
-        items.push_back(NumberItem(alarm, p + L"SoundCheck", a.SoundCheck));
-        // TimerSetType above 1 fires as an alarm does: kept as stored.
-        items.push_back(NumberItem(alarm, p + L"TimerSetType", a.TimerSetType));
-    }
-
-    const wchar_t* menu = L"Menu";
-    items.push_back(NumberItem(menu, L"StopCheck", StopCheck, Form::StrictNumber));
-    items.push_back(NumberItem(menu, L"TopWindowCheck", TopWindowCheck, Form::StrictNumber));
-    items.push_back(NumberItem(menu, L"AutoChaingChara", AutoChaingChara, Form::StrictNumber));
-
-    const wchar_t* browse = L"Browse";
-    items.push_back(TextItem(browse, L"AppExeDir", AppExeDir));
-    items.push_back(TextItem(browse, L"WavSoundDir", WavSoundDir));
-    items.push_back(TextItem(browse, L"IconfileDir", IconfileDir));
-    items.push_back(TextItem(browse, L"WallPaperDir", WallPaperDir));
-    items.push_back(TextItem(browse, L"AnimeIcoDir", AnimeIcoDir));
-    return items;
-}
+SettingsList StoredItems() { return g_list ? g_list() : SettingsList{}; }
 
 // One value written; the system's code of the failure, or ERROR_SUCCESS.
 LONG WriteValue(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
@@ -303,7 +144,7 @@ bool AnythingStored() {
 
 DWORD SaveAll() {
     LONG first = WriteValue(L"", L"Version", kVersionText);
-    for (const Item& item : StoredItems()) {
+    for (const SettingItem& item : StoredItems()) {
         if (!item.get) continue;
         const std::optional<std::wstring> text = item.get();
         if (!text) continue;
@@ -316,6 +157,38 @@ DWORD SaveAll() {
 }  // namespace
 
 SetValueCall SetRegistryValue = &RegSetValueExW;
+
+SettingRepair ClampInto(double low, double high) { return {SettingRepair::Clamp, low, high, 0}; }
+SettingRepair StartValueOutside(double low, double high, double startValue) {
+    return {SettingRepair::StartValue, low, high, startValue};
+}
+
+SettingItem NumberItem(const wchar_t* section, std::wstring name, std::int16_t& target, SettingForm form,
+                       SettingRepair repair) {
+    return MakeNumberItem(section, std::move(name), target, form, repair);
+}
+
+SettingItem NumberItem(const wchar_t* section, std::wstring name, std::int32_t& target, SettingForm form,
+                       SettingRepair repair) {
+    return MakeNumberItem(section, std::move(name), target, form, repair);
+}
+
+SettingItem TextItem(const wchar_t* section, std::wstring name, std::wstring& target) {
+    return {section, std::move(name), SettingForm::Text,
+            [&target]() -> std::optional<std::wstring> { return target; },
+            [&target](const std::wstring& text) {
+                target = text;
+                return true;
+            }};
+}
+
+bool ReadStoredNumber(std::int32_t& target, const std::wstring& text) {
+    return SetNumber(target, text, SettingForm::Number, SettingRepair{});
+}
+
+void UseSettingsList(std::function<SettingsList()> list) { g_list = std::move(list); }
+
+bool SavingRepairedLoad() { return g_placeAsRead; }
 
 void WriteSetting(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
     WriteValue(section, name, value);  // a failure is not reported here
@@ -340,22 +213,20 @@ bool SaveSettingsOrSay(HWND owner) {
 }
 
 LoadOutcome LoadSettings() {
-    HWND owner = SettingsPlaceWindow;
     if (!AnythingStored()) {
         SaveAll();
-        host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::FirstStart;
     }
     // A value in error is repaired and the rest is still read: one damaged value must not
     // send every setting stored after it back to its start value. A lost Version is such
     // a value: the store is written again with it.
     bool failed = ReadSetting(L"", L"Version").empty();
-    for (const Item& item : StoredItems()) {
+    for (const SettingItem& item : StoredItems()) {
         if (!item.set) continue;
         const std::optional<std::wstring> text = ReadStored(item.section, item.name);
         if (text) {
             if (!item.set(*text)) failed = true;
-        } else if (item.form == Form::StrictNumber) {
+        } else if (item.form == SettingForm::StrictNumber) {
             failed = true;  // keeps its start value, and the set is stored again
         }
         // Any other value that is not there keeps its start value (a save cut short leaves
@@ -365,7 +236,6 @@ LoadOutcome LoadSettings() {
         g_placeAsRead = true;
         SaveAll();
         g_placeAsRead = false;
-        host::help().ShowHelpContents(owner, HelpFilePath);
         return LoadOutcome::Repaired;
     }
     return LoadOutcome::Loaded;

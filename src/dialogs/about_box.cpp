@@ -1,7 +1,7 @@
 #include "dialogs/about_box.h"
 
-#include "character/keys.h"
 #include "core/state.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "character/character_window.h"
 #include "character/monitors.h"
-#include "character/keys.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "launcher/launcher_slots.h"
 #include "talk/balloon.h"
+#include "ui/function_keys.h"
 #include "ui/guard.h"
 #include "ui/screen.h"
 

@@ -11,7 +11,6 @@
 #include "core/strings.h"
 #include "host/host.h"
 #include "preparation/icon_picker.h"
-#include "sysinfo/disk_watch.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
-#include "character/keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -13,6 +12,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <cmath>

@@ -1,17 +1,11 @@
-// The low-space watch: the walking character turns into the patrol car when the
-// watched drive runs low, and into the ambulance below half the threshold.
+// The low-space watch: once a minute the walking member's pair is chosen again from the
+// watched drive's free space (the patrol car when it runs low, the ambulance below half).
 #pragma once
 
-#include <cstdint>
+#include "character/members.h"  // LowSpaceCheck, LowSpacePairSlot: the choice itself
 
 namespace kesomaru {
 
-// The first slot of the pair to show for this much free space (bytes) against a
-// threshold in MB; readable = false when the drive could not be read.
-int LowSpacePairSlot(bool readable, std::uint64_t freeBytes, int thresholdMb, int memberNo);
-
-// Selects the character's pair from the watched drive's free space.
-void LowSpaceCheck();
 // Once a minute from the clock tick while the watch is on.
 void DiskSpaceCheck();
 

@@ -2,12 +2,12 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
-#include "character/keys.h"
 #include "core/state.h"
 #include "host/host.h"
-#include "sysinfo/quiet_drives.h"
+#include "core/quiet_drives.h"
 #include "sysinfo/system_report.h"
 #include "talk/balloon.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 namespace kesomaru {

@@ -186,4 +186,15 @@ void LoadBalloon() { BalloonWindow().Load(); }
 
 void UnloadBalloon() { BalloonWindow().Unload(); }
 
+Speech& BalloonSpeech() {
+    struct Balloon final : Speech {
+        void Toggle() override { ShowBalloon(); }
+        void CloseIfUp() override { CloseBalloonIfUp(); }
+        void SetText(const std::wstring& text) override { SetBalloonText(text); }
+        void TalkingTick() override { kesomaru::TalkingTick(); }
+    };
+    static Balloon balloon;
+    return balloon;
+}
+
 }  // namespace kesomaru

@@ -2,6 +2,8 @@
 // text in a drawn balloon over a copy of the screen.
 #pragma once
 
+#include "character/speech.h"
+
 #include <string>
 
 namespace kesomaru {
@@ -19,6 +21,8 @@ void SetBalloonText(const std::wstring& text);
 // takes the pictures again when another window became active, flips the frames.
 void TalkingTick();
 bool BalloonUp();
+// The balloon as the member's speech, for the program to install.
+Speech& BalloonSpeech();
 void LoadBalloon();
 void UnloadBalloon();
 

@@ -1,9 +1,9 @@
 #include "talk/balloon_window.h"
 
-#include "character/keys.h"
 #include "character/menu_holder.h"
 #include "core/state.h"
 #include "talk/balloon.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <memory>

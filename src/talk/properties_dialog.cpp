@@ -1,7 +1,6 @@
 #include "talk/properties_dialog.h"
 
 #include "character/character_window.h"
-#include "character/keys.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "host/desktop_settings.h"
@@ -9,6 +8,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/start_with_windows.h"
+#include "ui/function_keys.h"
 #include "ui/screen.h"
 
 #include <cmath>

@@ -74,8 +74,8 @@ ComboBox::ComboBox(Form& owner, ComboStyle style, double left, double top, doubl
     : Windowed(owner, left, top, width, height), style_(style) {}
 
 Windowed::Kind ComboBox::Describe() const {
-    return {WC_COMBOBOXW,
-            WS_TABSTOP | WS_VSCROLL | (style_ == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL)};
+    const DWORD list = style_ == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    return {WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | list};
 }
 
 void ComboBox::Created() {

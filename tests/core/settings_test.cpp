@@ -1,5 +1,7 @@
-#include "core/secret.h"
 #include "core/settings.h"
+
+#include "app/stored_settings.h"
+#include "core/secret.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
@@ -11,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kesomaru {
 
@@ -93,9 +96,6 @@ TEST_F(Settings, FirstStartStoresEveryValueButOpeningTitle) {
     EXPECT_EQ(ReadSetting(L"Control", L"ScreenSaver"), L"-1");
     EXPECT_EQ(ReadSetting(L"Launcher", L"Launcher02App"), L"C:\\windows\\NOTEPAD.EXE");
 
-    ASSERT_EQ(host_.helps.size(), 1u);
-    EXPECT_EQ(host_.helps[0].context, 0);
-    EXPECT_EQ(host_.helps[0].file, L"C:\\app\\TOVURI95.HLP");
 }
 
 TEST_F(Settings, EverythingComesBackAsSaved) {
@@ -143,7 +143,6 @@ TEST_F(Settings, EverythingComesBackAsSaved) {
     EXPECT_EQ(CharaLeft, -480);
     EXPECT_EQ(AnimeIcoDir, L"C:\\Users\\Zoë\\絵");
     EXPECT_EQ(WavSoundDir, L"C:\\소리");
-    EXPECT_TRUE(host_.helps.empty());
 
     // And the next save stores them unchanged.
     SaveSettings();
@@ -351,9 +350,6 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
         const std::wstring repairedText = std::to_wstring(c.repaired);
         if (c.outcome == Repaired) {
             EXPECT_EQ(ReadSetting(c.section, c.name), repairedText) << what;
-            EXPECT_EQ(host_.helps.size(), 1u) << what;
-        } else {
-            EXPECT_TRUE(host_.helps.empty()) << what;
         }
         SaveSettings();  // the next save, as the exit command makes it
         EXPECT_EQ(ReadSetting(c.section, c.name), repairedText) << what;
@@ -386,7 +382,6 @@ TEST_F(Settings, AStoreThatLostOnlyItsVersionIsRepairedNotStartedAfresh) {
     EXPECT_EQ(LockPassWord, L"ひみつ");
     EXPECT_EQ(ReadSetting(L"", L"Version"), L"Version 1.2");
     EXPECT_EQ(ReadSetting(L"Control", L"AutoRerunTime"), L"77");
-    EXPECT_EQ(host_.helps.size(), 1u);
 
     // An empty Version is the same damage.
     WriteSetting(L"", L"Version", L"");
@@ -441,7 +436,6 @@ TEST_F(Settings, MissingValuesKeepTheirStartValuesStoredEmptyTextsStayEmpty) {
     EXPECT_EQ(Launchers[2].App, L"");
     EXPECT_EQ(Members[2].Message, L"");
     EXPECT_EQ(RandomMessage, 0);
-    EXPECT_TRUE(host_.helps.empty());
 }
 
 // The save after a repair stores the place just read: the character window stands off the
@@ -507,6 +501,45 @@ TEST_F(Settings, ReadSettingOfMissingKeysAndValues) {
     WriteSetting(L"Control", L"Other", L"1");
     EXPECT_EQ(ReadSetting(L"Control", L"Missing"), L"");
     EXPECT_EQ(ReadSetting(L"Control", L"Other"), L"1");
+}
+
+// Each save writes the values in the order the store has always held them: Version, the
+// product key's own, then section by section. Other programs and older copies read it so.
+std::vector<std::wstring> g_written;
+LONG WINAPI RecordName(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    g_written.push_back(name);
+    return RegSetValueExW(key, name, reserved, type, data, size);
+}
+
+TEST_F(Settings, EverySaveWritesTheValuesInTheStoredOrder) {
+    auto two = [](int n) { return std::wstring(n < 10 ? L"0" : L"") + std::to_wstring(n); };
+    std::vector<std::wstring> expected = {L"Version", L"CharaNo", L"CharaTop", L"CharaLeft", L"LockPassWord",
+                                          L"AppPath", L"JunbiWindow", L"ShowinTaskbar", L"ScreenSaver",
+                                          L"AutoRerunTime", L"FukidashiWidht", L"FukidashiType", L"RandomMessage",
+                                          L"RandomMsgTime", L"InfoFreeDisk", L"InfoFreeSize", L"AllMonitors"};
+    for (int n = 1; n <= 6; ++n)
+        for (const wchar_t* v : {L"SpeedMove", L"SpeedSecnd", L"Message", L"Soundfile", L"TokuiWaza"})
+            expected.push_back(L"Profile" + std::to_wstring(n) + v);
+    expected.insert(expected.end(), {L"ProfileNewIcons0", L"ProfileNewIcons1", L"Profile6CharaName"});
+    for (int n = 1; n <= 20; ++n)
+        for (const wchar_t* v : {L"App", L"Dir", L"Icon"}) expected.push_back(L"Launcher" + two(n) + v);
+    expected.insert(expected.end(), {L"LauncherWidth", L"LauncherSize"});
+    for (int n = 1; n <= 5; ++n)
+        for (const wchar_t* v : {L"TimeHM", L"Message", L"Soundfile", L"SoundCheck", L"TimerSetType"})
+            expected.push_back(L"Alarm" + two(n) + v);
+    expected.insert(expected.end(), {L"StopCheck", L"TopWindowCheck", L"AutoChaingChara", L"AppExeDir",
+                                     L"WavSoundDir", L"IconfileDir", L"WallPaperDir", L"AnimeIcoDir"});
+
+    LockPassWord = L"pass";  // so that it is written too
+    const SetValueCall saved = SetRegistryValue;
+    SetRegistryValue = RecordName;
+    g_written.clear();
+    const DWORD rc = SaveSettings();
+    SetRegistryValue = saved;
+    EXPECT_EQ(rc, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(g_written.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(WideToUtf8(g_written[i]), WideToUtf8(expected[i])) << "value " << i;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace kesomaru {
 
 void ResetState() {
+    ConnectParts();
     StartArguments.clear();
     WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");
     TwipsPerPixel = 15;
