@@ -357,7 +357,8 @@ TEST_F(AlarmDialog, APhrasePickedWithThePointerOrTheArrowsIsKept) {
             SendMessageW(t.TOVURIT_PNL_COMBO1.hwnd(), CB_SHOWDROPDOWN, TRUE, 0);
         },
         [](TovuriT& t) {
-            COMBOBOXINFO info{sizeof info};
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
             ASSERT_TRUE(GetComboBoxInfo(t.TOVURIT_PNL_COMBO1.hwnd(), &info));
             ASSERT_TRUE(IsWindowVisible(info.hwndList)) << "the list is open";
             RECT item{};

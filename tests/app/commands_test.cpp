@@ -528,7 +528,9 @@ TEST_F(Patrol, AfterAMnemonicTheNextKeysReachTheDialog) {
         EXPECT_FALSE(menuMode) << c.name;
         EXPECT_FALSE(run.gaveUp) << c.name << ": closed by its button";
         EXPECT_EQ(host_.helps.size(), c.help ? 1u : 0u) << c.name;
-        if (*c.typed) EXPECT_EQ(kesomaru::AutoRerunTime, 7) << c.name << ": the typed delay, taken at OK";
+        if (*c.typed) {
+            EXPECT_EQ(kesomaru::AutoRerunTime, 7) << c.name << ": the typed delay, taken at OK";
+        }
     }
 }
 

@@ -668,7 +668,7 @@ TEST_F(IconPicker, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
         const wchar_t shown = b.IconDrive1.drive();
         int z = -1;
         for (int i = 0; i < b.IconDrive1.listCount(); ++i)
-            if (b.IconDrive1.itemText(i).rfind(L"z:", 0) == 0) z = i;
+            if (wcsncmp(b.IconDrive1.itemText(i).c_str(), L"z:", 2) == 0) z = i;
         if (z >= 0 && shown != L'z') {
             tried = true;
             // As a person picks it: the selection, then the list's notice to the form.
