@@ -1,14 +1,17 @@
 #include "alarm/alarm_check.h"
 
+#include "alarm/alarm_state.h"
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/monitors.h"
+#include "character/patrol_state.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "talk/balloon.h"
+#include "talk/talk_state.h"
 #include "ui/screen.h"
 
 #include <cmath>

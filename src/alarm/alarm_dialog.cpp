@@ -1,6 +1,7 @@
 #include "alarm/alarm_dialog.h"
 
 #include "alarm/alarm_check.h"
+#include "alarm/alarm_state.h"
 #include "character/character_window.h"
 #include "core/numbers.h"
 #include "core/paths.h"

@@ -3,6 +3,7 @@
 // and puts the copies back, Cancel drops them.
 #pragma once
 
+#include "alarm/alarm_state.h"
 #include "core/state.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"

@@ -1,6 +1,7 @@
 #include "app/clock_tick.h"
 
 #include "alarm/alarm_check.h"
+#include "alarm/alarm_state.h"
 #include "app/full_screen_watch.h"
 
 #include "core/state.h"
@@ -8,6 +9,7 @@
 #include "host/host.h"
 #include "sysinfo/disk_watch.h"
 #include "talk/chatter.h"
+#include "talk/talk_state.h"
 
 #include <cwchar>
 

@@ -3,6 +3,7 @@
 #include "alarm/alarm_check.h"
 #include "character/character_window.h"
 #include "character/monitors.h"
+#include "character/patrol_state.h"
 #include "character/walk.h"
 #include "core/state.h"
 #include "host/displays.h"

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include "alarm/alarm_state.h"
+#include "app/app_state.h"
 #include "app/commands.h"
+#include "app/start_values.h"
 #include "app/stored_settings.h"
 
 #include "character/character_window.h"
@@ -10,6 +13,7 @@
 #include "character/members.h"
 #include "character/monitors.h"
 #include "character/menu_holder.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
@@ -22,8 +26,10 @@
 #include "desktop/screen_saver.h"
 #include "dialogs/splash_window.h"
 #include "host/host.h"
+#include "preparation/preparation_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/form.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"

@@ -1,9 +1,17 @@
 #include "app/stored_settings.h"
 
+#include "alarm/alarm_state.h"
+#include "app/app_state.h"
+#include "character/patrol_state.h"
 #include "core/paths.h"
 #include "core/secret.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "desktop/desktop_state.h"
+#include "dialogs/browse_dirs.h"
+#include "launcher/launcher_state.h"
+#include "preparation/preparation_state.h"
+#include "talk/talk_state.h"
 
 #include <optional>
 #include <string>

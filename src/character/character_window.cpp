@@ -2,6 +2,7 @@
 
 #include "character/keys.h"
 #include "character/members.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"

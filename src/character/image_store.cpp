@@ -1,5 +1,6 @@
 #include "character/image_store.h"
 
+#include "character/patrol_state.h"
 #include "core/state.h"
 
 namespace kesomaru {

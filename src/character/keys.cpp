@@ -6,6 +6,7 @@
 #include "character/menu_holder.h"
 #include "character/members.h"
 #include "character/menu_watch.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "character/walk.h"
 #include "core/numbers.h"

@@ -2,6 +2,7 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "core/quiet_drives.h"
 #include "core/state.h"

@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/menu_holder.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "core/state.h"
 

@@ -1,6 +1,7 @@
 #include "character/monitors.h"
 
 #include "character/character_window.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "ui/screen.h"
 

@@ -5,6 +5,7 @@
 #include "character/members.h"
 #include "character/menu_holder.h"
 #include "character/monitors.h"
+#include "character/patrol_state.h"
 #include "character/speech.h"
 #include "core/state.h"
 #include "host/host.h"

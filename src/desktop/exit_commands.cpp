@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/patrol_state.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
 #include "core/state.h"

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/desktop_state.h"
 #include "host/host.h"
 #include "ui/handles.h"
 #include "ui/picture_box.h"

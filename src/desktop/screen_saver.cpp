@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/desktop_state.h"
 #include "host/desktop_settings.h"
 #include "host/host.h"
 #include "ui/form.h"

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "core/strings.h"
 #include "core/atomic_file.h"
+#include "desktop/desktop_state.h"
 #include "host/desktop_settings.h"
 #include "host/host.h"
 #include "ui/handles.h"

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "dialogs/browse_dirs.h"
 #include "host/host.h"
 
 #include <commctrl.h>

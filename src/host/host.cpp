@@ -9,7 +9,7 @@ namespace kesomaru {
 
 namespace {
 
-// Days from 0001-01-01 (proleptic Gregorian) to the given date.
+// Days from 1970-01-01 to the given date (proleptic Gregorian; negative before it).
 long DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;

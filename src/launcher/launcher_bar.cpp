@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "host/host.h"
 #include "launcher/launcher_slots.h"
+#include "launcher/launcher_state.h"
 #include "talk/balloon.h"
 #include "ui/function_keys.h"
 #include "ui/guard.h"

@@ -5,6 +5,7 @@
 #include "core/strings.h"
 #include "host/host.h"
 #include "launcher/launcher_slots.h"
+#include "launcher/launcher_state.h"
 #include "ui/form.h"
 #include "ui/guard.h"
 #include "ui/screen.h"

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/host.h"
+#include "launcher/launcher_state.h"
 #include "ui/screen.h"
 
 #include <shellapi.h>

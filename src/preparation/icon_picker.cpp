@@ -1,5 +1,6 @@
 #include "preparation/icon_picker.h"
 
+#include "character/patrol_state.h"
 #include "core/ini_file.h"
 #include "core/path_checks.h"
 #include "core/paths.h"
@@ -7,6 +8,7 @@
 #include "core/strings.h"
 #include "host/host.h"
 #include "preparation/member_file.h"
+#include "preparation/preparation_state.h"
 #include "ui/screen.h"
 
 #include <initializer_list>

@@ -1,5 +1,6 @@
 #include "preparation/member_file.h"
 
+#include "character/patrol_state.h"
 #include "core/ini_file.h"
 #include "core/numbers.h"
 #include "core/path_checks.h"

@@ -3,6 +3,7 @@
 // sound.
 #pragma once
 
+#include "character/patrol_state.h"
 #include "core/state.h"
 
 #include <string>

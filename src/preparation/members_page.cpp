@@ -5,12 +5,14 @@
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/patrol_state.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/host.h"
 #include "preparation/icon_picker.h"
+#include "preparation/preparation_state.h"
 
 #include <algorithm>
 

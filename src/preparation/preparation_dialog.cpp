@@ -2,6 +2,7 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/patrol_state.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -9,9 +10,11 @@
 #include "host/host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/member_file.h"
+#include "preparation/preparation_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 

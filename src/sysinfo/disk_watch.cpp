@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "host/host.h"
+#include "sysinfo/sysinfo_state.h"
 
 namespace kesomaru {
 

@@ -2,9 +2,11 @@
 
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "core/quiet_drives.h"
+#include "sysinfo/sysinfo_state.h"
 #include "sysinfo/system_report.h"
 #include "talk/balloon.h"
 #include "ui/function_keys.h"

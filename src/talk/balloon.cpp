@@ -2,6 +2,7 @@
 
 #include "character/character_window.h"
 #include "character/monitors.h"
+#include "character/patrol_state.h"
 #include "character/walk.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -9,6 +10,7 @@
 #include "host/host.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/screen.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "character/menu_holder.h"
 #include "core/state.h"
 #include "talk/balloon.h"
+#include "talk/talk_state.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 

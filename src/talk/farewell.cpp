@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "host/host.h"
+#include "talk/talk_state.h"
 
 namespace kesomaru {
 

@@ -1,6 +1,7 @@
 #include "talk/properties_dialog.h"
 
 #include "character/character_window.h"
+#include "character/patrol_state.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "host/desktop_settings.h"
@@ -8,6 +9,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/start_with_windows.h"
+#include "talk/talk_state.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 

@@ -5,6 +5,7 @@
 // setting: it shows the system's Run key as it is found at each opening, and OK writes it.
 #pragma once
 
+#include "talk/talk_state.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -2,6 +2,7 @@
 // per tick, as a person would act on it.
 #include "alarm/alarm_check.h"
 #include "alarm/alarm_dialog.h"
+#include "alarm/alarm_state.h"
 #include "app/patrol_window.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -11,6 +12,7 @@
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"

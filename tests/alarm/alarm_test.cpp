@@ -1,7 +1,9 @@
 #include "alarm/alarm_check.h"
+#include "alarm/alarm_state.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
 #include "character/menu_holder.h"
+#include "character/patrol_state.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -9,6 +11,7 @@
 #include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 
 #include <gtest/gtest.h>
 

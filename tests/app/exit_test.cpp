@@ -1,6 +1,8 @@
+#include "alarm/alarm_state.h"
 #include "app/commands.h"
 #include "app/patrol_window.h"
 #include "character/auxiliary_window.h"
+#include "character/patrol_state.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -19,6 +21,7 @@
 #include "support/modal_script.h"
 #include "sysinfo/system_info_window.h"
 #include "talk/properties_dialog.h"
+#include "talk/talk_state.h"
 
 #include <gtest/gtest.h>
 

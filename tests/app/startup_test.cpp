@@ -1,4 +1,8 @@
+#include "alarm/alarm_state.h"
+#include "app/app_state.h"
+#include "app/start_values.h"
 #include "character/character_window.h"
+#include "character/patrol_state.h"
 #include "character/walk.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
@@ -6,10 +10,13 @@
 #include "alarm/alarm_check.h"
 #include "app/startup.h"
 #include "dialogs/splash_window.h"
+#include "launcher/launcher_state.h"
+#include "preparation/preparation_state.h"
 #include "support/reset_state.h"
 #include "core/state.h"
 #include "host/test_host.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,19 @@
 #include "core/settings.h"
 
+#include "alarm/alarm_state.h"
+#include "app/app_state.h"
 #include "app/stored_settings.h"
+#include "character/patrol_state.h"
 #include "core/secret.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "dialogs/browse_dirs.h"
 #include "host/test_host.h"
+#include "launcher/launcher_state.h"
+#include "preparation/preparation_state.h"
 #include "support/reset_state.h"
 #include "support/store_refuses.h"
+#include "talk/talk_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,13 @@
+#include "alarm/alarm_state.h"
+#include "app/app_state.h"
+#include "app/start_values.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
+#include "desktop/desktop_state.h"
 #include "host/test_host.h"
+#include "launcher/launcher_state.h"
+#include "preparation/preparation_state.h"
+#include "talk/talk_state.h"
 
 #include <gtest/gtest.h>
 

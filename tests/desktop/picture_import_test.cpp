@@ -3,6 +3,7 @@
 #include "desktop/picture_import.h"
 
 #include "core/state.h"
+#include "desktop/desktop_state.h"
 #include "host/test_host.h"
 #include "picture_files.h"
 #include "support/reset_state.h"

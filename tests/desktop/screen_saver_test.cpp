@@ -6,13 +6,16 @@
 #include "app/commands.h"
 #include "character/keys.h"
 #include "character/menu_holder.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "desktop/desktop_state.h"
 #include "host/desktop_settings.h"
 #include "host/real_host.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon_window.h"
+#include "talk/talk_state.h"
 #include "ui/form.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the converted picture.
 #include "core/paths.h"
 #include "core/state.h"
+#include "desktop/desktop_state.h"
 #include "desktop/picture_import.h"
 #include "desktop/wallpaper_page.h"
 #include "core/atomic_file.h"

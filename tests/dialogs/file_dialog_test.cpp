@@ -2,6 +2,7 @@
 // one step per tick, over a small tree of sound, icon and program files of its own.
 #include "core/state.h"
 #include "core/strings.h"
+#include "dialogs/browse_dirs.h"
 #include "dialogs/file_dialog.h"
 #include "host/test_host.h"
 #include "support/fixture_files.h"

@@ -2,6 +2,7 @@
 // pictures of the slots, the keys, clicks and the right button, and where it opens.
 #include "launcher/launcher_bar.h"
 #include "launcher/launcher_slots.h"
+#include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
 
 #include "app/patrol_window.h"

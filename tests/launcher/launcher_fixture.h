@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
+#include "launcher/launcher_state.h"
 #include "support/reset_state.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the size options and the trial run.
 #include "launcher/launcher_page.h"
 #include "launcher/launcher_slots.h"
+#include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
 
 #include "support/window_shot.h"

@@ -1,6 +1,7 @@
 // Starting a slot's program: the keys that choose slots, the directory it runs in, the
 // texts of its failures, the program path with spaces, and the picture of a slot.
 #include "launcher/launcher_slots.h"
+#include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
 
 #include "core/strings.h"

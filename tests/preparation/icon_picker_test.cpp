@@ -1,9 +1,11 @@
 // The icon picker, driven inside its own modal loop by a thread timer that runs one step
 // per tick, over a directory of small icon and member information files of its own.
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
+#include "preparation/preparation_state.h"
 #include "support/fixture_files.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"

@@ -1,5 +1,6 @@
 // The member information file: what is written, byte for byte, what is kept of a file
 // that was there, and how a file made elsewhere (or damaged) reads back.
+#include "character/patrol_state.h"
 #include "core/atomic_file.h"
 #include "core/state.h"
 #include "core/strings.h"

@@ -1,8 +1,10 @@
 #include "support/reset_state.h"
 
+#include "app/start_values.h"
 #include "app/startup.h"
 #include "character/members.h"
 #include "character/monitors.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 
 #include <windows.h>

@@ -1,6 +1,7 @@
 #include "app/clock_tick.h"
 #include "character/character_window.h"
 #include "character/menu_holder.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
@@ -10,6 +11,7 @@
 #include "talk/chatter.h"
 #include "talk/name_word.h"
 #include "talk/talk_lines.h"
+#include "talk/talk_state.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>

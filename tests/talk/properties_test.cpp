@@ -1,6 +1,7 @@
 // The properties dialog, driven inside its own modal loop by a thread timer that runs
 // one step per tick, as a person would act on it.
 #include "character/character_window.h"
+#include "character/patrol_state.h"
 #include "core/state.h"
 #include "host/test_desktop_settings.h"
 #include "host/test_host.h"
@@ -11,6 +12,7 @@
 #include "talk/balloon_window.h"
 #include "talk/properties_dialog.h"
 #include "talk/start_with_windows.h"
+#include "talk/talk_state.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"
