@@ -31,10 +31,9 @@ const COLORREF kPressed = RGB(80, 80, 80);
 const COLORREF kRaised = RGB(255, 255, 255);
 
 const wchar_t kBadTime[] = L"時間の指定方法が正しくありません。";
-const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
 
 std::unique_ptr<TovuriT> g_alarmForm;
-std::function<bool()> g_fileDialog;
+FileChooser g_fileDialog;
 
 // The number at the front of a text, as the old Val read it: digits up to the first
 // other character, 0 when there are none.
@@ -323,11 +322,8 @@ bool TovuriT::OnKeyDown(int vk, int shift) {
 
 void TovuriT::Browse() {
     if (!showFileDialog) return;
-    FileDlgTitle = kBrowseTitle;
-    FileDlgPattern = L"*.wav";
-    FileDlgDir = CurrentDir();
-    FileDlgOk = kFalse;
-    if (showFileDialog() && FileDlgOk != 0) TOVURIT_PNL_WAVTEXT.SetText(UpperText(FileDlgResult));
+    if (const ChosenFile chosen = showFileDialog({kSoundFiles, CurrentDir()}))
+        TOVURIT_PNL_WAVTEXT.SetText(UpperText(*chosen));
 }
 
 void TovuriT::TestSound() {
@@ -357,7 +353,7 @@ void TovuriT::Ok() {
     Unload();
 }
 
-void SetAlarmFileDialog(std::function<bool()> show) { g_fileDialog = std::move(show); }
+void SetAlarmFileDialog(FileChooser show) { g_fileDialog = std::move(show); }
 
 void AlarmDialogCommand() {
     CloseBalloonIfUp();

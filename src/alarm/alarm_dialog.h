@@ -3,6 +3,7 @@
 // and puts the copies back, Cancel drops them.
 #pragma once
 
+#include "core/file_request.h"
 #include "core/state.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -46,10 +47,9 @@ public:
     explicit TovuriT(HICON icon);
     ~TovuriT() override;
 
-    // The file selection dialog, shown modally: it reads FileDlgTitle, FileDlgPattern and
-    // FileDlgDir, sets FileDlgOk and FileDlgResult and returns FileDlgOk != 0. Unset, the
+    // The file selection dialog, shown modally: the chosen path, or nothing. Unset, the
     // browse button does nothing.
-    std::function<bool()> showFileDialog;
+    FileChooser showFileDialog;
 
     ui::Frame Frame1;
     ui::Image& TimerNo(int i) { return *tabs_[Index(i)]; }
@@ -115,7 +115,7 @@ void AlarmDialogCommand();
 
 // The file selection dialog the browse button opens (see TovuriT::showFileDialog); the
 // program sets it once at start-up.
-void SetAlarmFileDialog(std::function<bool()> show);
+void SetAlarmFileDialog(FileChooser show);
 
 // The dialog while it is loaded, else nullptr.
 TovuriT* AlarmForm();

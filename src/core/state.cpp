@@ -120,12 +120,6 @@ void WriteStartValues(const std::wstring& windowsDir, const std::wstring& curren
     StartDrive = AnsiLeft(StartDir, 2);
     AppDir = appDir;
     HelpFilePath = appDir + L"TOVURI95.HLP";
-    PromptText.clear();
-    FileDlgTitle.clear();
-    FileDlgPattern.clear();
-    FileDlgDir.clear();
-    FileDlgOk = 0;
-    FileDlgResult.clear();
 }
 
 void RepairAfterLoad(const std::wstring& currentDir, const std::wstring& appDir) {

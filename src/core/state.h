@@ -109,12 +109,6 @@ inline std::wstring StartDir;
 inline std::wstring StartDrive;
 inline std::wstring AppDir;
 inline std::wstring HelpFilePath;
-inline std::wstring PromptText;
-inline std::wstring FileDlgTitle;
-inline std::wstring FileDlgPattern;
-inline std::wstring FileDlgDir;
-inline std::int16_t FileDlgOk = 0;
-inline std::wstring FileDlgResult;
 inline std::wstring PictureFilePattern;
 // The screen-saver proxy.
 inline std::int16_t SaverActive = 0;    // Windows' ScreenSaveActive as last read; 1 = enabled

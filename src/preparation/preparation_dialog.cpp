@@ -34,7 +34,7 @@ constexpr double kButtonMargin = 120;  // below the buttons, as above the tab co
 std::unique_ptr<Tovuri> g_form;
 int g_openDepth = 0;  // OpenPreparationDialog calls on the stack
 bool g_showAgain = false;  // asked for again while the exit started from it was running
-std::function<bool()> g_fileDialog;
+FileChooser g_fileDialog;
 std::function<void()> g_endPatrol;
 
 HICON CharacterIcon() {
@@ -111,7 +111,9 @@ Tovuri::Tovuri(HICON icon)
 
     // The wallpaper page decodes JPEG and GIF pictures through the plug-ins beside the program.
     prepareWallpaperPage = [this] { Wallpaper.Prepare(); };
-    Launcher.showFileDialog = [this] { return showFileDialog && showFileDialog(); };
+    Launcher.showFileDialog = [this](const FileRequest& request) {
+        return showFileDialog ? showFileDialog(request) : ChosenFile{};
+    };
     Wallpaper.importPicture = [this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
         return LoadPluginPicture(kind, box, path, hwnd());
     };
@@ -422,7 +424,7 @@ void Tovuri::EndPatrolClick() {
     endRequested_ = true;
 }
 
-void SetPreparationFileDialog(std::function<bool()> show) { g_fileDialog = std::move(show); }
+void SetPreparationFileDialog(FileChooser show) { g_fileDialog = std::move(show); }
 void SetPreparationEndPatrol(std::function<void()> endPatrol) { g_endPatrol = std::move(endPatrol); }
 
 Tovuri* PreparationForm() { return g_form && g_form->loaded() ? g_form.get() : nullptr; }

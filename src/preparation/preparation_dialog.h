@@ -74,9 +74,9 @@ public:
     ui::CommandButton TOVURI_HELP;
 
     // --- what the dialog calls outside itself ---
-    // The file selection dialog (reads FileDlgTitle, FileDlgPattern, FileDlgDir; true with
-    // FileDlgOk set when a file was chosen). Unset, "サウンド参照(&W)" does nothing.
-    std::function<bool()> showFileDialog;
+    // The file selection dialog: the chosen path, or nothing. Unset, "サウンド参照(&W)"
+    // does nothing.
+    FileChooser showFileDialog;
     // The icon picker, shown modally; it sets PickerCancelled, ProfileNewIcons and maybe
     // Members(6). Defaults to ShowIconPicker with the dialog's icon.
     std::function<void()> showIconPicker;
@@ -147,7 +147,7 @@ void OpenPreparationDialog();
 void LoadAndUnloadPreparationDialog();
 
 // What the dialog calls outside itself, set once by the program (see Tovuri's members).
-void SetPreparationFileDialog(std::function<bool()> show);
+void SetPreparationFileDialog(FileChooser show);
 void SetPreparationEndPatrol(std::function<void()> endPatrol);
 
 // The dialog while it is loaded, else nullptr.

@@ -513,11 +513,9 @@ TEST_F(AlarmDialog, AClickOnTheTimeSetsItToNow) {
 TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
     host.playableWaves[L"C:\\W\\A.WAV"] = true;
     std::vector<std::wstring> asked;
-    SetAlarmFileDialog([&] {
-        asked = {FileDlgTitle, FileDlgPattern};
-        FileDlgOk = kTrue;
-        FileDlgResult = L"c:\\Sounds\\Chime.wav";
-        return true;
+    SetAlarmFileDialog([&](const FileRequest& request) {
+        asked = {request.kind.title, request.kind.pattern};
+        return ChosenFile{L"c:\\Sounds\\Chime.wav"};
     });
     const Script run = RunAlarmDialog({
         [&](TovuriT& t) {
@@ -565,11 +563,7 @@ TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
 TEST_F(AlarmDialog, BrowsingWithoutAChoiceKeepsThePath) {
     for (bool connected : {false, true}) {
         if (connected)
-            SetAlarmFileDialog([] {
-                FileDlgOk = kFalse;
-                FileDlgResult = L"C:\\X.WAV";
-                return false;
-            });
+            SetAlarmFileDialog([](const FileRequest&) { return ChosenFile{}; });
         RunAlarmDialog({
             [](TovuriT& t) { Click(t.TOVURIT_PNL_OPEN.hwnd()); },
             [](TovuriT& t) {

@@ -697,13 +697,12 @@ TEST_F(Preparation, SoundBrowseAndTest) {
     const Script run = RunDialog({
         [&](Tovuri& t) {
             ChooseTab(t.SSTab1, 1);
-            t.showFileDialog = [&] {
+            t.showFileDialog = [&](const FileRequest& request) -> ChosenFile {
                 ++browsed;
-                EXPECT_EQ(FileDlgTitle, L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
-                EXPECT_EQ(FileDlgPattern, L"*.wav");
-                FileDlgResult = L"c:\\w\\nya.wav";
-                FileDlgOk = browsed == 1 ? kTrue : kFalse;
-                return FileDlgOk != 0;
+                EXPECT_EQ(request.kind.title, L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
+                EXPECT_EQ(request.kind.pattern, L"*.wav");
+                if (browsed != 1) return std::nullopt;
+                return L"c:\\w\\nya.wav";
             };
             PostKey('W', false);  // the mnemonic alone, outside a text field
         },
