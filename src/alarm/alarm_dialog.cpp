@@ -217,7 +217,7 @@ void TovuriT::OnLoad() {
     if (ScaleHeight() < room) SetHeight(Height() + room - ScaleHeight());
     ui::CenterForm(*this);
 
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
 
     for (int n = 1; n <= kAlarmCount; ++n) {
         const AlarmEntry& a = Alarms[n];
@@ -241,7 +241,7 @@ void TovuriT::OnLoad() {
     ShowTime();
 }
 
-void TovuriT::OnUnload() { DialogOpen = kFalse; }
+void TovuriT::OnUnload() { dialogOpen_.reset(); }
 
 void TovuriT::SelectAlarm(int n) {
     if (n < 1 || n > kAlarmCount) return;

@@ -3,6 +3,7 @@
 // and puts the copies back, Cancel drops them.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "core/file_request.h"
 #include "core/state.h"
 #include "ui/buttons.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kesomaru {
@@ -87,6 +89,7 @@ protected:
     void OnMouseDown(int button, int shift, double x, double y) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     static int Index(int n) { return n < 1 || n > 5 ? 0 : n - 1; }
     AlarmCopy& Current() { return copies_[Index(AlarmNo)]; }
     void TimeChanged();

@@ -11,6 +11,7 @@
 #include "character/menu_holder.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
+#include "core/dialog_open.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -79,7 +80,7 @@ void SettleCurrentMember(TovuriC& c) {
     int move = 0;
     if (WholeIntegerIn(m.TokuiWaza, CommandNames.first, CommandNames.last, move)) m.TokuiWaza = std::to_wstring(move);
     // Neither dialog is open. (The always-on-top step follows once the balloon is loaded.)
-    DialogOpen = kFalse;
+    ForgetOpenDialogs();
     JunbiWindow = kFalse;
 }
 

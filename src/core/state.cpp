@@ -1,5 +1,6 @@
 #include "core/state.h"
 
+#include "core/dialog_open.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "host/host.h"
@@ -112,7 +113,7 @@ void WriteStartValues(const std::wstring& windowsDir, const std::wstring& curren
     FullScreenQuiet = 0;
     TickStamp = 0;
     ActiveAtShow = nullptr;
-    DialogOpen = 0;
+    ForgetOpenDialogs();
     LastDiskCheck = LastSaverCheck = LastChatter = 0;
     TodayYmd = host::clock().TodayYmd();
     AlarmNo = 1;

@@ -3,6 +3,7 @@
 // as the process; WriteStartValues gives every item its start value.
 #pragma once
 
+#include "core/dialog_open.h"  // whether a dialog is open: counted there, not a flag here
 #include "core/table.h"
 
 #include <windows.h>
@@ -96,7 +97,6 @@ inline Table<std::int16_t, 0, 1> FramePhase;
 inline std::int16_t TalkMode = 0;
 inline std::int32_t TickStamp = 0;
 inline HWND ActiveAtShow = nullptr;
-inline std::int16_t DialogOpen = 0;
 // A full-screen program owns every monitor the member walks on: it is out of sight,
 // quiet, and not walking. Never stored, so a crash meanwhile can't hide it for good.
 inline std::int16_t FullScreenQuiet = 0;

@@ -268,7 +268,7 @@ void Tovuri::OnLoad() {
         owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
                                  nullptr);
     if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
     JunbiWindow = kTrue;
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the tab control and the row of
@@ -315,7 +315,7 @@ void Tovuri::OnLoad() {
 }
 
 void Tovuri::OnUnload() {
-    DialogOpen = kFalse;
+    dialogOpen_.reset();
     JunbiWindow = kFalse;
     if (TopWindowCheck != 0) CharacterAndBalloonTopmost(true);
 }

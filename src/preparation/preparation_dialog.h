@@ -7,6 +7,7 @@
 // handlers in members_page.cpp.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "desktop/wallpaper_page.h"
 #include "launcher/launcher_page.h"
 #include "ui/bars.h"
@@ -19,6 +20,7 @@
 #include "ui/text_box.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,7 @@ protected:
     bool OnKeyDown(int vk, int shift) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void TabClick(int previous);
     void ShowPage(int tab);
     void EnablePages(int tab);

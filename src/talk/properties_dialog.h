@@ -5,12 +5,14 @@
 // setting: it shows the system's Run key as it is found at each opening, and OK writes it.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/text_box.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kesomaru {
@@ -72,6 +74,7 @@ protected:
     bool OnKeyDown(int vk, int shift) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void DelayChanged();
     void Ok();
 

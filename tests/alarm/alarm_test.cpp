@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kesomaru {
 namespace {
 
@@ -84,10 +86,10 @@ TEST_F(Alarm, FiresAtItsTimeOnceADayAndAOnceAlarmSwitchesItselfOff) {
 
 TEST_F(Alarm, WaitsForADialogAndForTheMemberToBeWhollyOnTheScreen) {
     Set(3, L"10:00", 3, L"会議の時間！");
-    DialogOpen = kTrue;
+    std::optional<DialogOpenGuard> open(std::in_place);
     TickAt(10, 0, 0);
     EXPECT_EQ(TalkMode, 0);
-    DialogOpen = kFalse;
+    open.reset();
     c_->Move(-200, 3000);  // walking in from the left
     TickAt(10, 5, 0);
     EXPECT_EQ(TalkMode, 0);

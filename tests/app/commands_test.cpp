@@ -1,4 +1,5 @@
 #include "alarm/alarm_check.h"
+#include "alarm/alarm_dialog.h"
 #include "app/commands.h"
 #include "app/patrol_window.h"
 #include "character/auxiliary_window.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,11 +235,11 @@ TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
     TovuriC& c = Start();
     Recording();
     const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
-    DialogOpen = kTrue;
+    std::optional<DialogOpenGuard> open(std::in_place);
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
     RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
-    DialogOpen = kFalse;
+    open.reset();
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
     RunSoonActions();
     EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
@@ -247,6 +249,43 @@ TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
         SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(message, 0));
     RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
+}
+
+// A dialog that opens and closes while another is loaded (the about box over the alarm
+// dialog, say) leaves the other one counted: the tray and the alarms go on waiting for it.
+TEST_F(Patrol, ADialogClosedInsideAnotherLeavesTheOtherOpen) {
+    TovuriC& c = Start();
+    Recording();
+    const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
+    Alarms[1].TimeHM = L"12:00";
+    Alarms[1].Message = L"お昼です";
+    Alarms[1].TimerSetType = 2;
+    Alarms[1].Armed = 1;
+    TodayYmd = host_.TodayYmd();
+    c.Move(3000, 3000);  // wholly on the screen
+    TovuriT alarm(nullptr);
+    ASSERT_TRUE(alarm.Load());
+    {
+        TovuriA about(nullptr);
+        ASSERT_TRUE(about.Load());
+        EXPECT_TRUE(AnyDialogOpen());
+        about.Unload();
+    }
+    EXPECT_TRUE(AnyDialogOpen()) << "the alarm dialog is still loaded";
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
+    EXPECT_TRUE(recorded_.empty());
+    AlarmCheck();
+    EXPECT_EQ(Alarms[1].Armed, 1) << "the alarm waits";
+
+    alarm.Unload();
+    EXPECT_FALSE(AnyDialogOpen());
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
+    EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
+    AlarmCheck();
+    EXPECT_EQ(Alarms[1].Armed, 0) << "and comes once it is closed";
+    CloseBalloonIfUp();
 }
 
 TEST_F(Patrol, TheTrayLeftPressClosesTheBalloonAndPopsTheMenuUp) {
@@ -470,7 +509,7 @@ TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
         EXPECT_EQ(host_.fileStarts[0].file, ControlPanelFile()) << d.name;
         EXPECT_FALSE(run.gaveUp) << d.name << " closed by Alt+F4";
         EXPECT_FALSE(IsWindow(window)) << d.name;
-        EXPECT_EQ(DialogOpen, kFalse) << d.name;
+        EXPECT_FALSE(AnyDialogOpen()) << d.name;
     }
 }
 
@@ -795,7 +834,7 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
         bool acted = false;
         std::int16_t talkMode = -5;
         bool balloonVisible = true;
-        std::int16_t dialogOpen = 0;
+        bool dialogOpen = false;
     };
     static Seen seen;
     seen = Seen{};
@@ -804,7 +843,7 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
         KillTimer(nullptr, id);
         TovuriA* box = AboutBoxForm();
         if (!box) return;
-        seen = Seen{true, TalkMode, BalloonWindow().visible(), DialogOpen};
+        seen = Seen{true, TalkMode, BalloonWindow().visible(), AnyDialogOpen()};
         PostMessageW(box->hwnd(), WM_KEYDOWN, VK_F4, 0);  // the function keys work here too
         ui::DoEvents();
         box->Unload();
@@ -815,8 +854,8 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     EXPECT_TRUE(seen.acted);
     EXPECT_EQ(seen.talkMode, 0);
     EXPECT_FALSE(seen.balloonVisible);
-    EXPECT_EQ(seen.dialogOpen, kTrue);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_TRUE(seen.dialogOpen);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(AboutBoxForm(), nullptr);
     ASSERT_EQ(host.fileStarts.size(), 1u);
     EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());

@@ -114,7 +114,7 @@ protected:
 
 TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
     AppExeDir = L"C:\\WINDOWS";
-    DialogOpen = kTrue;  // the calling dialog's: this one leaves it as it is
+    const DialogOpenGuard caller;  // the calling dialog's: this one leaves it as it is
     HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
     const Script script = RunDialog({[&](FILE_IO& d) {
         EXPECT_TRUE(d.modal());
@@ -212,7 +212,7 @@ TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
     EXPECT_EQ(script.result, std::nullopt) << "a cancel chooses nothing";
     EXPECT_EQ(FileDialogForm(), nullptr);
     EXPECT_EQ(WavSoundDir, root) << "and remembers nothing";
-    EXPECT_EQ(DialogOpen, kTrue);
+    EXPECT_TRUE(AnyDialogOpen());
 }
 
 // Each kind opens where its files were last chosen; a choice remembers the shown

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -348,10 +349,10 @@ TEST_F(Chatter, IntervalIsTheSecondsOfRandomMsgTime) {
 
 TEST_F(Chatter, QuietWhileADialogIsOpenThenSpeaksAtOnce) {
     RandomMsgTime = L"10";
-    DialogOpen = -1;
+    std::optional<DialogOpenGuard> open(std::in_place);
     EXPECT_TRUE(TicksThatSpoke(30).empty());
     EXPECT_EQ(LastChatter, 0) << "only a line said moves it";
-    DialogOpen = 0;
+    open.reset();
     EXPECT_EQ(TicksThatSpoke(12, 30), (std::vector<int>{30, 40}));
 }
 
