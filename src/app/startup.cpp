@@ -265,7 +265,7 @@ void InitProgram(TovuriC& c) {
     LoadNewMemberIcons();
     // 9. What opening and closing the preparation dialog would leave behind, without building it.
     SettleCurrentMember(c);
-    // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
+    // 10. The balloon and the hidden menu holder; 11. the menu's check marks show the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());
     TovuriM& menu = MenuHolder();

@@ -3,7 +3,6 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/members.h"
-#include "character/menu_holder.h"
 #include "character/monitors.h"
 #include "core/state.h"
 #include "host/host.h"
@@ -83,7 +82,7 @@ void FitMemberScale() {
     SetMemberScale(SpriteScale(dpi));
 }
 
-bool StayInPlace() { return StayInPlaceMarked(); }
+bool StayInPlace() { return StopCheck != 0; }
 
 void DisplayChanged() {
     RefreshPatrolMonitors();

@@ -93,11 +93,11 @@ TEST_F(Alarm, WaitsForADialogAndForTheMemberToBeWhollyOnTheScreen) {
     c_->Move(-200, 3000);  // walking in from the left
     TickAt(10, 5, 0);
     EXPECT_EQ(TalkMode, 0);
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);  // standing there, it may talk
+    StopCheck = kTrue;  // standing there, it may talk
     TickAt(10, 5, 1);
     EXPECT_EQ(Said(), L"会議の時間！");  // however late
     EXPECT_TRUE(c_->visible());
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(Alarm, PlaysItsSoundAfterTheMemberOrBeeps) {

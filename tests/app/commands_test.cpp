@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,9 +140,9 @@ TEST_F(Patrol, TheCheckMarksComeFromTheStoredOptions) {
     EXPECT_TRUE(MenuHolder().Checked(MenuCommand::MNU_CHARASTOP));
     EXPECT_FALSE(MenuHolder().Checked(MenuCommand::MNU_AutoChaing));
     EXPECT_TRUE(StayInPlace());
-    // From now on the mark, not the option, decides the mode.
+    // The option is the mode; the mark only shows it.
     StopCheck = kFalse;
-    EXPECT_TRUE(StayInPlace());
+    EXPECT_FALSE(StayInPlace());
 }
 
 TEST_F(Patrol, SpecialMovesRunTheirCommandsAndNothingElse) {
@@ -231,6 +232,22 @@ TEST_F(Patrol, TheTogglesFlipTheirMarksAndOptions) {
     EXPECT_EQ(AutoChaingChara, kFalse);
 }
 
+// A menu made afresh shows no marks: the toggles still turn off what the options say is on.
+TEST_F(Patrol, TheTogglesFlipTheOptionsWhateverTheMenuShows) {
+    Start();
+    InstallMenuHolder(std::make_unique<TovuriM>());
+    TovuriM& m = MenuHolder();
+    StopCheck = kTrue;
+    AutoChaingChara = kTrue;
+    RunMenuCommand(MenuCommand::MNU_CHARASTOP);
+    EXPECT_EQ(StopCheck, kFalse);
+    EXPECT_FALSE(m.Checked(MenuCommand::MNU_CHARASTOP));
+    EXPECT_FALSE(StayInPlace());
+    RunMenuCommand(MenuCommand::MNU_AutoChaing);
+    EXPECT_EQ(AutoChaingChara, kFalse);
+    EXPECT_FALSE(m.Checked(MenuCommand::MNU_AutoChaing));
+}
+
 TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
     TovuriC& c = Start();
     Recording();
@@ -306,7 +323,7 @@ TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
     c.Move(3000, 1500);
     SendMessageW(c.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(c.Left(), 3000);  // walking: it keeps its place
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     const double right = ui::ScreenWidth() - 480, bottom = ui::ScreenHeight() - 1020;
     struct Case { double top, left; int vk; double wantTop, wantLeft; };
     const Case cases[] = {
@@ -331,7 +348,7 @@ TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
 
 TEST_F(Patrol, EnterInStayInPlaceTogglesTheBalloonOnceAndRefreshes) {
     TovuriC& c = Start();
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     c.Move(3000, 1500);
     const ui::Picture before = c.Image1.picture();
     PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
@@ -629,7 +646,7 @@ protected:
 
 TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
     TovuriC& c = StartOverGround();
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     // Moves that end over part of the old place, and Enter, which reads the place itself.
     struct Case { const char* what; double left, top; int vk; double wantLeft, wantTop; };
     const Case cases[] = {
@@ -645,7 +662,7 @@ TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
         EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0) << k.what;
         CloseBalloonIfUp();
     }
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(OwnFrame, TheBalloonsRecaptureDuringAnAlarmReadsTheGroundNotTheMember) {

@@ -368,13 +368,13 @@ TEST_F(Chatter, QuietAtTheScreenEdgeWhileWalkingTalksThereStayingInPlace) {
     for (const Case& c : cases) {
         CloseBalloonIfUp();
         LastChatter = 0;
-        MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, c.stay);  // the mode is the menu's mark
+        StopCheck = c.stay ? kTrue : kFalse;
         CharacterWindow().Move(c.left, 3000, 480, 480);
         ClockTick();
         EXPECT_EQ(TalkMode == 1, c.speaks) << c.left << (c.stay ? " staying" : " walking");
         EXPECT_EQ(LastChatter != 0, c.speaks);
     }
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(Chatter, ReplacesABalloonThatIsUpWithTheLine) {
