@@ -7,6 +7,7 @@
 #include "character/monitors.h"
 #include "character/patrol_state.h"
 #include "character/walk.h"
+#include "core/dialog_open.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "host/host.h"
@@ -85,7 +86,7 @@ void AlarmCheck() {
         // A time that is no "hh:mm" (only a hand-edited store holds one) never fires.
         int due = 0;
         if (!ParseTimeHM(a.TimeHM, due) || now < due) continue;
-        if (DialogOpen != 0) continue;
+        if (AnyDialogOpen()) continue;
         if (FullScreenQuiet != 0) {
             // A full-screen program is up: the sound comes at its time, the text once it ends.
             a.Armed = 0;

@@ -32,10 +32,9 @@ const COLORREF kPressed = RGB(80, 80, 80);
 const COLORREF kRaised = RGB(255, 255, 255);
 
 const wchar_t kBadTime[] = L"時間の指定方法が正しくありません。";
-const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
 
 std::unique_ptr<TovuriT> g_alarmForm;
-std::function<bool()> g_fileDialog;
+FileChooser g_fileDialog;
 
 // The number at the front of a text, as the old Val read it: digits up to the first
 // other character, 0 when there are none.
@@ -219,7 +218,7 @@ void TovuriT::OnLoad() {
     if (ScaleHeight() < room) SetHeight(Height() + room - ScaleHeight());
     ui::CenterForm(*this);
 
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
 
     for (int n = 1; n <= kAlarmCount; ++n) {
         const AlarmEntry& a = Alarms[n];
@@ -243,7 +242,7 @@ void TovuriT::OnLoad() {
     ShowTime();
 }
 
-void TovuriT::OnUnload() { DialogOpen = kFalse; }
+void TovuriT::OnUnload() { dialogOpen_.reset(); }
 
 void TovuriT::SelectAlarm(int n) {
     if (n < 1 || n > kAlarmCount) return;
@@ -324,11 +323,8 @@ bool TovuriT::OnKeyDown(int vk, int shift) {
 
 void TovuriT::Browse() {
     if (!showFileDialog) return;
-    FileDlgTitle = kBrowseTitle;
-    FileDlgPattern = L"*.wav";
-    FileDlgDir = CurrentDir();
-    FileDlgOk = kFalse;
-    if (showFileDialog() && FileDlgOk != 0) TOVURIT_PNL_WAVTEXT.SetText(UpperText(FileDlgResult));
+    if (const ChosenFile chosen = showFileDialog({kSoundFiles, CurrentDir()}))
+        TOVURIT_PNL_WAVTEXT.SetText(UpperText(*chosen));
 }
 
 void TovuriT::TestSound() {
@@ -358,7 +354,7 @@ void TovuriT::Ok() {
     Unload();
 }
 
-void SetAlarmFileDialog(std::function<bool()> show) { g_fileDialog = std::move(show); }
+void SetAlarmFileDialog(FileChooser show) { g_fileDialog = std::move(show); }
 
 void AlarmDialogCommand() {
     CloseBalloonIfUp();

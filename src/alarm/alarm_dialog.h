@@ -4,6 +4,8 @@
 #pragma once
 
 #include "alarm/alarm_state.h"
+#include "core/dialog_open.h"
+#include "core/file_request.h"
 #include "core/state.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -15,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kesomaru {
@@ -47,10 +50,9 @@ public:
     explicit TovuriT(HICON icon);
     ~TovuriT() override;
 
-    // The file selection dialog, shown modally: it reads FileDlgTitle, FileDlgPattern and
-    // FileDlgDir, sets FileDlgOk and FileDlgResult and returns FileDlgOk != 0. Unset, the
+    // The file selection dialog, shown modally: the chosen path, or nothing. Unset, the
     // browse button does nothing.
-    std::function<bool()> showFileDialog;
+    FileChooser showFileDialog;
 
     ui::Frame Frame1;
     ui::Image& TimerNo(int i) { return *tabs_[Index(i)]; }
@@ -88,6 +90,7 @@ protected:
     void OnMouseDown(int button, int shift, double x, double y) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     static int Index(int n) { return n < 1 || n > 5 ? 0 : n - 1; }
     AlarmCopy& Current() { return copies_[Index(AlarmNo)]; }
     void TimeChanged();
@@ -116,7 +119,7 @@ void AlarmDialogCommand();
 
 // The file selection dialog the browse button opens (see TovuriT::showFileDialog); the
 // program sets it once at start-up.
-void SetAlarmFileDialog(std::function<bool()> show);
+void SetAlarmFileDialog(FileChooser show);
 
 // The dialog while it is loaded, else nullptr.
 TovuriT* AlarmForm();

@@ -30,7 +30,7 @@ HICON CharacterIcon() {
 
 // The alarm dialog browses for its sound in the program's own file dialog.
 void OpenAlarmDialog() {
-    SetAlarmFileDialog([] { return ShowFileDialog(CharacterIcon()); });
+    SetAlarmFileDialog([](const FileRequest& request) { return ChooseFile(request, CharacterIcon()); });
     AlarmDialogCommand();
 }
 
@@ -57,7 +57,7 @@ void EndPatrolCommand() { Finish(EndPatrol()); }
 // The preparation dialog browses in the program's own file dialog, and its
 // "PATROL終了(&X)" is the exit command; a cancelled end opens it again (Finish).
 void OpenPreparation() {
-    SetPreparationFileDialog([] { return ShowFileDialog(CharacterIcon()); });
+    SetPreparationFileDialog([](const FileRequest& request) { return ChooseFile(request, CharacterIcon()); });
     SetPreparationEndPatrol([] { EndPatrolCommand(); });
     OpenPreparationDialog();
 }

@@ -17,6 +17,7 @@
 #include "character/speech.h"
 #include "character/tray_icon.h"
 #include "character/walk.h"
+#include "core/dialog_open.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -89,7 +90,7 @@ void SettleCurrentMember(TovuriC& c) {
     int move = 0;
     if (WholeIntegerIn(m.TokuiWaza, CommandNames.first, CommandNames.last, move)) m.TokuiWaza = std::to_wstring(move);
     // Neither dialog is open. (The always-on-top step follows once the balloon is loaded.)
-    DialogOpen = kFalse;
+    ForgetOpenDialogs();
     JunbiWindow = kFalse;
 }
 
@@ -282,7 +283,7 @@ void InitProgram(TovuriC& c) {
     LoadNewMemberIcons();
     // 9. What opening and closing the preparation dialog would leave behind, without building it.
     SettleCurrentMember(c);
-    // 10. The balloon and the hidden menu holder; 11. the menu's check marks from the options.
+    // 10. The balloon and the hidden menu holder; 11. the menu's check marks show the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());
     TovuriM& menu = MenuHolder();

@@ -33,7 +33,7 @@ namespace {
 // itself on Escape or a click elsewhere only while the program has the foreground; refused
 // it, the menu shows all the same and the watch closes it.
 void TrayMenu(POINT at) {
-    if (DialogOpen != 0) return;  // one opened since the press
+    if (AnyDialogOpen()) return;  // one opened since the press
     TovuriC& c = CharacterWindow();
     speech().CloseIfUp();
     const bool foreground = host::system().SetForeground(c.hwnd());
@@ -49,7 +49,7 @@ void TrayMenu(POINT at) {
 }  // namespace
 
 void TrayEvent(int message) {
-    if (DialogOpen != 0) return;
+    if (AnyDialogOpen()) return;
     if (message == WM_LBUTTONDOWN) {
         const POINT p = host::system().CursorPos();
         MenuHolder().RunSoon([p] { TrayMenu(p); });

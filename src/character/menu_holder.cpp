@@ -150,6 +150,4 @@ void UnloadMenuHolder() {
     if (g_holder) g_holder->Unload();
 }
 
-bool StayInPlaceMarked() { return MenuHolderLoaded() && g_holder->Checked(MenuCommand::MNU_CHARASTOP); }
-
 }  // namespace kesomaru

@@ -90,7 +90,4 @@ bool MenuHolderLoaded();
 void InstallMenuHolder(std::unique_ptr<TovuriM> holder);
 void UnloadMenuHolder();
 
-// Stay-in-place mode is on: the check mark of MNU_CHARASTOP (off while the menu is not loaded).
-bool StayInPlaceMarked();
-
 }  // namespace kesomaru

@@ -12,11 +12,12 @@ namespace kesomaru {
 void ToggleStayInPlace() {
     speech().CloseIfUp();
     TovuriM& m = MenuHolder();
-    const bool on = !m.Checked(MenuCommand::MNU_CHARASTOP);
+    // The option is the mode; the menu's check mark only shows it.
+    const bool on = StopCheck == 0;
+    StopCheck = on ? kTrue : kFalse;
     m.SetChecked(MenuCommand::MNU_CHARASTOP, on);
     // The window that remembers the standing place goes with the mode.
     if (!on) UnloadAuxiliaryWindow();
-    StopCheck = on ? kTrue : kFalse;
     // A fresh background at the place the member stands now.
     TovuriC& c = CharacterWindow();
     c.Hide();
@@ -35,9 +36,9 @@ void ToggleStayInPlace() {
 void ToggleAutoChange() {
     speech().CloseIfUp();
     TovuriM& m = MenuHolder();
-    const bool on = !m.Checked(MenuCommand::MNU_AutoChaing);
-    m.SetChecked(MenuCommand::MNU_AutoChaing, on);
+    const bool on = AutoChaingChara == 0;
     AutoChaingChara = on ? kTrue : kFalse;
+    m.SetChecked(MenuCommand::MNU_AutoChaing, on);
 }
 
 }  // namespace kesomaru

@@ -3,7 +3,6 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/members.h"
-#include "character/menu_holder.h"
 #include "character/monitors.h"
 #include "character/patrol_state.h"
 #include "character/speech.h"
@@ -84,7 +83,7 @@ void FitMemberScale() {
     SetMemberScale(SpriteScale(dpi));
 }
 
-bool StayInPlace() { return StayInPlaceMarked(); }
+bool StayInPlace() { return StopCheck != 0; }
 
 void DisplayChanged() {
     RefreshPatrolMonitors();

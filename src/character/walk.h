@@ -35,7 +35,7 @@ double SecondsSinceTickStamp(double now);
 // StandAtNewPlace, and the tick leaves the member where the key took it.
 bool StandingAside(double& left, double& top);
 void StandAtNewPlace();
-// Stay-in-place mode is on (the check mark of MNU_CHARASTOP).
+// Stay-in-place mode is on (StopCheck; the menu's MNU_CHARASTOP mark shows it).
 bool StayInPlace();
 
 }  // namespace kesomaru

@@ -1,5 +1,6 @@
 #include "core/state.h"
 
+#include "core/dialog_open.h"
 #include "core/strings.h"
 
 namespace kesomaru {
@@ -11,17 +12,11 @@ void WriteSharedStartValues(const std::wstring& windowsDir, const std::wstring& 
     InfoFreeSize = 0;
     AppExeDir = windowsDir;
     TalkMode = 0;
-    DialogOpen = 0;
+    ForgetOpenDialogs();
     StartDir = currentDir;
     StartDrive = AnsiLeft(StartDir, 2);
     AppDir = appDir;
     HelpFilePath = appDir + L"TOVURI95.HLP";
-    PromptText.clear();
-    FileDlgTitle.clear();
-    FileDlgPattern.clear();
-    FileDlgDir.clear();
-    FileDlgOk = 0;
-    FileDlgResult.clear();
 }
 
 }  // namespace kesomaru

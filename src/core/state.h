@@ -5,6 +5,7 @@
 // app/app_state.h); app/start_values.h gives every value its start value.
 #pragma once
 
+#include "core/dialog_open.h"  // whether a dialog is open: counted there, not a flag here
 #include "core/table.h"
 
 #include <windows.h>
@@ -34,21 +35,12 @@ inline std::int32_t TwipsPerPixel = 15;
 // 1 while the member talks: written by the balloon and its window, the chatter and the
 // alarm; read by the walk tick, the screen saver and the preparation dialog.
 inline std::int16_t TalkMode = 0;
-// Non-zero while one of the program's dialogs is open: written by those dialogs (and
-// start-up); read by the tray, the alarms and the chatter, which wait meanwhile.
-inline std::int16_t DialogOpen = 0;
 // Where and from where the program started: written by start-up, read by the launcher.
 inline std::wstring StartDir;
 inline std::wstring StartDrive;
 inline std::wstring AppDir;
 // The help file beside the program: written by start-up, read by every window's help key.
 inline std::wstring HelpFilePath;
-inline std::wstring PromptText;
-inline std::wstring FileDlgTitle;
-inline std::wstring FileDlgPattern;
-inline std::wstring FileDlgDir;
-inline std::int16_t FileDlgOk = 0;
-inline std::wstring FileDlgResult;
 
 // The application's title, shown by boxes without a title of their own.
 inline const wchar_t* const kAppTitle = L"Kesomaru";

@@ -65,7 +65,7 @@ TovuriA::~TovuriA() {
 }
 
 void TovuriA::OnLoad() {
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
 
     const double growW = std::max(0.0, kInsideWidth - ScaleWidth());
     const double growH = std::max(0.0, kInsideHeight - ScaleHeight());
@@ -94,7 +94,7 @@ void TovuriA::OnLoad() {
 }
 
 void TovuriA::OnUnload() {
-    DialogOpen = kFalse;
+    dialogOpen_.reset();
 }
 
 void TovuriA::OnCommand(int id, int code, HWND) {

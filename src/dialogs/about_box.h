@@ -2,9 +2,11 @@
 // the character's icon, and an OK button.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
+#include <optional>
 
 namespace kesomaru {
 
@@ -29,6 +31,7 @@ protected:
     void Paint(HDC dc) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     // Drawn from the back to the front in the order declared here: each grey twin
     // (index 1) lies behind its black label (index 0).
     ui::Line line1Dark_;

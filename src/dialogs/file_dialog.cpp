@@ -88,7 +88,7 @@ ui::Windowed::Kind FocusButton::Describe() const {
 
 // --- the dialog --------------------------------------------------------------------------
 
-FILE_IO::FILE_IO(HICON icon)
+FILE_IO::FILE_IO(HICON icon, FileRequest request)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
       Frame1(*this, kFrameLeft, kFrameTop, 5175, 5175),
       // Declared in tab order; places inside Frame1.
@@ -104,7 +104,8 @@ FILE_IO::FILE_IO(HICON icon)
       label2Files_(*this),
       label2Name_(*this),
       label2_{&label2Dir_, &label2Dirs_, &label2Files_, &label2Name_},
-      icon_(icon) {
+      icon_(icon),
+      request_(std::move(request)) {
     Move(0, 0, 5460, 5295);
     Frame1.SetCaption(L"");
     for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&FILE_NM, &FileBOX, &Drive, &DirList, &B_OK, &B_CANCEL}) {
@@ -162,16 +163,17 @@ void FILE_IO::OnLoad() {
     if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     ui::CenterForm(*this);
 
-    SetCaption(FileDlgTitle);
-    namePart_ = FileDlgPattern;
-    FileBOX.SetPattern(FileDlgPattern);
-    FILE_NM.SetText(LowerText(FileDlgPattern));
-    FileDlgOk = kFalse;
+    const std::wstring& pattern = request_.kind.pattern;
+    SetCaption(request_.kind.title);
+    namePart_ = pattern;
+    FileBOX.SetPattern(pattern);
+    FILE_NM.SetText(LowerText(pattern));
+    chosen_.reset();
 
     // The drive first: a drive change moves the directory list to that drive's own directory.
     syncing_ = true;
-    bool opened = !FileDlgDir.empty() && DirList.SetPath(FileDlgDir).empty();
-    if (const std::wstring* remembered = RememberedDirFor(FileDlgPattern))
+    bool opened = !request_.dir.empty() && DirList.SetPath(request_.dir).empty();
+    if (const std::wstring* remembered = RememberedDirFor(pattern))
         opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() && DirList.SetPath(*remembered).empty();
     if (!opened) DirList.SetPath(ProgramDir());
     syncing_ = false;
@@ -265,9 +267,8 @@ void FILE_IO::AcceptRule() {
         return;
     }
     if (HasWildcard(full)) return;
-    FileDlgResult = LowerText(full);
-    if (std::wstring* remembered = RememberedDirFor(FileDlgPattern)) *remembered = UpperText(shown);
-    FileDlgOk = kTrue;
+    chosen_ = LowerText(full);
+    if (std::wstring* remembered = RememberedDirFor(request_.kind.pattern)) *remembered = UpperText(shown);
     // Hidden, not unloaded: this may run inside the file list's own double-click.
     EndModal(ui::kOk);
 }
@@ -321,13 +322,13 @@ void FILE_IO::TryWave() {
 
 // --- showing it --------------------------------------------------------------------------
 
-bool ShowFileDialog(HICON icon) {
-    FileDlgOk = kFalse;
-    if (g_dialog && g_dialog->loaded()) return false;  // one at a time: no nested loops
-    g_dialog = std::make_unique<FILE_IO>(icon);
+ChosenFile ChooseFile(const FileRequest& request, HICON icon) {
+    if (g_dialog && g_dialog->loaded()) return std::nullopt;  // one at a time: no nested loops
+    g_dialog = std::make_unique<FILE_IO>(icon, request);
     if (g_dialog->Load()) g_dialog->ShowModal();
+    ChosenFile chosen = g_dialog->chosen();
     g_dialog.reset();
-    return FileDlgOk != 0;
+    return chosen;
 }
 
 FILE_IO* FileDialogForm() { return g_dialog && g_dialog->loaded() ? g_dialog.get() : nullptr; }

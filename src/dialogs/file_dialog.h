@@ -1,9 +1,9 @@
 // FILE_IO, the program's own file selection dialog: a name box, the files of the shown
-// directory, a drive list and a directory list. The caller sets FileDlgTitle,
-// FileDlgPattern and FileDlgDir, shows it, and reads FileDlgResult when FileDlgOk is set.
-// It opens where the last file of the same kind was chosen.
+// directory, a drive list and a directory list. ChooseFile shows it for one request and
+// returns the chosen path. It opens where the last file of the same kind was chosen.
 #pragma once
 
+#include "core/file_request.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
@@ -30,7 +30,7 @@ protected:
 
 class FILE_IO : public ui::Form {
 public:
-    explicit FILE_IO(HICON icon);
+    FILE_IO(HICON icon, FileRequest request);
     ~FILE_IO() override;
 
     ui::Frame Frame1;
@@ -47,6 +47,8 @@ public:
     // 4 OK, 5 Cancel, 0 none yet.
     int FocusMode() const { return focusMode_; }
     const std::wstring& namePart() const { return namePart_; }
+    // The file chosen, once one is.
+    const ChosenFile& chosen() const { return chosen_; }
 
     // The OK button's action, by FocusMode.
     void OkAction();
@@ -67,15 +69,18 @@ private:
     ui::Label label2Dir_, label2Dirs_, label2Files_, label2Name_;
     ui::Label* label2_[4];
     HICON icon_;
+    FileRequest request_;
+    ChosenFile chosen_;
     HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int focusMode_ = 0;
     bool syncing_ = false;  // the lists are being set to each other, not by the user
     std::wstring namePart_;
 };
 
-// Shows FILE_IO modally for the caller's three inputs; true when a file was chosen
-// (FileDlgOk), its path then in FileDlgResult. icon: the character window's (not owned).
-bool ShowFileDialog(HICON icon = nullptr);
+// Shows FILE_IO modally for the request: the chosen file's full path in lower case, or
+// nothing when the dialog was cancelled (or one is already open). A choice also remembers
+// its directory for the request's kind. icon: the character window's (not owned).
+ChosenFile ChooseFile(const FileRequest& request, HICON icon = nullptr);
 
 // The dialog while it is loaded, else nullptr.
 FILE_IO* FileDialogForm();

@@ -92,12 +92,12 @@ TovuriL::TovuriL()
 TovuriL::~TovuriL() { Unload(); }
 
 void TovuriL::OnLoad() {
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
     BuildLauncherBar();
 }
 
 void TovuriL::OnUnload() {
-    DialogOpen = kFalse;
+    dialogOpen_.reset();
     LauncherWidth = static_cast<std::int32_t>(std::lround(Width()));
 }
 

@@ -3,12 +3,14 @@
 // slot's program and closes the bar; its width snaps to whole buttons and is kept.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "ui/bars.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/surface.h"
 
 #include <memory>
+#include <optional>
 
 namespace kesomaru {
 
@@ -60,6 +62,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     bool built_ = false;
 };
 

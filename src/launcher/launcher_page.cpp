@@ -256,12 +256,9 @@ void LauncherPage::BrowseProgram() {
     }
     if (!showFileDialog) return;
     const int row = LauncherFocusRow, slot = LauncherFocusSlot;
-    FileDlgTitle = L"プログラムファイルを開く";
-    FileDlgPattern = L"*.exe";
-    FileDlgDir = CurrentDir();
-    FileDlgOk = kFalse;
-    if (!showFileDialog() || FileDlgOk == 0) return;
-    const std::wstring chosen = UpperText(FileDlgResult);
+    const ChosenFile picked = showFileDialog({kProgramFiles, CurrentDir()});
+    if (!picked) return;
+    const std::wstring chosen = UpperText(*picked);
     TOVURI_LC(row).SetText(chosen);
     TOVURI_LD(row).SetText(AppExeDir);
     if (slot >= 1 && slot <= kLauncherCount) Launchers[slot].Icon = chosen;
@@ -275,12 +272,9 @@ void LauncherPage::BrowseIcon() {
     }
     if (!showFileDialog) return;
     const int row = LauncherFocusRow, slot = LauncherFocusSlot;
-    FileDlgTitle = L"アイコンファイルを開く";
-    FileDlgPattern = L"*.ico;*.exe;*.dll";
-    FileDlgDir = CurrentDir();
-    FileDlgOk = kFalse;
-    if (!showFileDialog() || FileDlgOk == 0) return;
-    const std::wstring chosen = UpperText(FileDlgResult);
+    const ChosenFile picked = showFileDialog({kIconFiles, CurrentDir()});
+    if (!picked) return;
+    const std::wstring chosen = UpperText(*picked);
     const std::wstring kind = AnsiRight(chosen, 3);
     if (slot < 1 || slot > kLauncherCount) return;
     if (kind == L"ICO") {

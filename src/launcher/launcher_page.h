@@ -5,6 +5,7 @@
 // into Launchers. The dialog owns the frame; the page puts its controls into it.
 #pragma once
 
+#include "core/file_request.h"
 #include "ui/buttons.h"
 #include "ui/form.h"
 #include "ui/picture.h"
@@ -91,10 +92,9 @@ public:
     void BrowseProgram();  // "EXE参照(&E)"
     void BrowseIcon();     // "ICO参照(&I)"
 
-    // The file selection dialog, shown modally: it reads FileDlgTitle, FileDlgPattern and
-    // FileDlgDir, sets FileDlgOk and FileDlgResult (and AppExeDir for a program) and
-    // returns FileDlgOk != 0. Unset, the browse buttons do nothing after their first check.
-    std::function<bool()> showFileDialog;
+    // The file selection dialog, shown modally: the chosen path, or nothing (a program
+    // chosen also sets AppExeDir). Unset, the browse buttons do nothing after their first check.
+    FileChooser showFileDialog;
 
     LauncherImage& TOVURI_LIMG(int r) { return *images_[Row(r)]; }
     LauncherField& TOVURI_LC(int r) { return *commands_[Row(r)]; }

@@ -20,7 +20,6 @@ namespace kesomaru {
 
 namespace {
 
-const wchar_t kBrowseTitle[] = L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)";
 constexpr int kFileNotFound = 53;
 constexpr int kInvalidPicture = 481;
 
@@ -141,12 +140,9 @@ void Tovuri::SliderSpeedChange() {
 
 void Tovuri::BrowseSound() {
     if (!showFileDialog) return;
-    FileDlgTitle = kBrowseTitle;
-    FileDlgPattern = L"*.wav";
-    FileDlgDir = CurrentDir();
-    FileDlgOk = kFalse;
-    if (!showFileDialog() || FileDlgOk == 0) return;
-    TOVURI_PRF_TSUD.SetText(UpperText(FileDlgResult));
+    const ChosenFile chosen = showFileDialog({kSoundFiles, CurrentDir()});
+    if (!chosen) return;
+    TOVURI_PRF_TSUD.SetText(UpperText(*chosen));
     Members[CharaNo].Soundfile = TOVURI_PRF_TSUD.text();
 }
 

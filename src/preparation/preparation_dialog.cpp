@@ -37,7 +37,7 @@ constexpr double kButtonMargin = 120;  // below the buttons, as above the tab co
 std::unique_ptr<Tovuri> g_form;
 int g_openDepth = 0;  // OpenPreparationDialog calls on the stack
 bool g_showAgain = false;  // asked for again while the exit started from it was running
-std::function<bool()> g_fileDialog;
+FileChooser g_fileDialog;
 std::function<void()> g_endPatrol;
 
 HICON CharacterIcon() {
@@ -114,7 +114,9 @@ Tovuri::Tovuri(HICON icon)
 
     // The wallpaper page decodes JPEG and GIF pictures through the plug-ins beside the program.
     prepareWallpaperPage = [this] { Wallpaper.Prepare(); };
-    Launcher.showFileDialog = [this] { return showFileDialog && showFileDialog(); };
+    Launcher.showFileDialog = [this](const FileRequest& request) {
+        return showFileDialog ? showFileDialog(request) : ChosenFile{};
+    };
     Wallpaper.importPicture = [this](const std::wstring& kind, ui::PictureBox& box, const std::wstring& path) {
         return LoadPluginPicture(kind, box, path, hwnd());
     };
@@ -269,7 +271,7 @@ void Tovuri::OnLoad() {
         owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
                                  nullptr);
     if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
     JunbiWindow = kTrue;
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the tab control and the row of
@@ -316,7 +318,7 @@ void Tovuri::OnLoad() {
 }
 
 void Tovuri::OnUnload() {
-    DialogOpen = kFalse;
+    dialogOpen_.reset();
     JunbiWindow = kFalse;
     if (TopWindowCheck != 0) CharacterAndBalloonTopmost(true);
 }
@@ -425,7 +427,7 @@ void Tovuri::EndPatrolClick() {
     endRequested_ = true;
 }
 
-void SetPreparationFileDialog(std::function<bool()> show) { g_fileDialog = std::move(show); }
+void SetPreparationFileDialog(FileChooser show) { g_fileDialog = std::move(show); }
 void SetPreparationEndPatrol(std::function<void()> endPatrol) { g_endPatrol = std::move(endPatrol); }
 
 Tovuri* PreparationForm() { return g_form && g_form->loaded() ? g_form.get() : nullptr; }

@@ -7,6 +7,7 @@
 // handlers in members_page.cpp.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "desktop/wallpaper_page.h"
 #include "launcher/launcher_page.h"
 #include "ui/bars.h"
@@ -19,6 +20,7 @@
 #include "ui/text_box.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,9 +76,9 @@ public:
     ui::CommandButton TOVURI_HELP;
 
     // --- what the dialog calls outside itself ---
-    // The file selection dialog (reads FileDlgTitle, FileDlgPattern, FileDlgDir; true with
-    // FileDlgOk set when a file was chosen). Unset, "サウンド参照(&W)" does nothing.
-    std::function<bool()> showFileDialog;
+    // The file selection dialog: the chosen path, or nothing. Unset, "サウンド参照(&W)"
+    // does nothing.
+    FileChooser showFileDialog;
     // The icon picker, shown modally; it sets PickerCancelled, ProfileNewIcons and maybe
     // Members(6). Defaults to ShowIconPicker with the dialog's icon.
     std::function<void()> showIconPicker;
@@ -114,6 +116,7 @@ protected:
     bool OnKeyDown(int vk, int shift) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void TabClick(int previous);
     void ShowPage(int tab);
     void EnablePages(int tab);
@@ -147,7 +150,7 @@ void OpenPreparationDialog();
 void LoadAndUnloadPreparationDialog();
 
 // What the dialog calls outside itself, set once by the program (see Tovuri's members).
-void SetPreparationFileDialog(std::function<bool()> show);
+void SetPreparationFileDialog(FileChooser show);
 void SetPreparationEndPatrol(std::function<void()> endPatrol);
 
 // The dialog while it is loaded, else nullptr.

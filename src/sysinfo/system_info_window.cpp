@@ -144,7 +144,7 @@ TovuriS::~TovuriS() {
 
 void TovuriS::OnLoad() {
     if (icon_) SetIcon(icon_);
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
     if (!owner_)
         owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
                                  nullptr);
@@ -171,7 +171,7 @@ void TovuriS::OnLoad() {
     // No refresh here: the labels show their prefixes until the first tick.
 }
 
-void TovuriS::OnUnload() { DialogOpen = kFalse; }
+void TovuriS::OnUnload() { dialogOpen_.reset(); }
 
 void TovuriS::ShowSystemPage(bool system) {
     FrameOPSys.SetVisible(system);

@@ -3,6 +3,7 @@
 // drives and holds the drive and threshold of the low-space watch.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace kesomaru {
 
@@ -51,6 +53,7 @@ protected:
     bool OnKeyDown(int vk, int shift) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void ShowSystemPage(bool system);
     void Tick();
     void Animate();

@@ -48,7 +48,7 @@ void ChatterCheck() {
     // A clock put back (by hand, or at the end of summer time) must not silence the
     // member until it has caught up with the last line again.
     const bool due = elapsed >= ChatterIntervalSeconds(RandomMsgTime) || now < LastChatter;
-    if (!due || DialogOpen != 0) return;
+    if (!due || AnyDialogOpen()) return;
 
     // Walking in from or out at an edge it stays quiet; standing in place it talks
     // wherever it stands.

@@ -207,7 +207,7 @@ TovuriP::~TovuriP() {
 }
 
 void TovuriP::OnLoad() {
-    DialogOpen = kTrue;
+    dialogOpen_.emplace();
     if (icon_) SetIcon(icon_);
 
     // An owned window gets no task bar button; the owner stays hidden.
@@ -241,7 +241,7 @@ void TovuriP::OnLoad() {
     FukidashiSiseGroup.Select(balloonType_);
 }
 
-void TovuriP::OnUnload() { DialogOpen = kFalse; }
+void TovuriP::OnUnload() { dialogOpen_.reset(); }
 
 // Every key the program's windows share: F2 to F4.
 bool TovuriP::OnKeyDown(int vk, int shift) { return FunctionKeys(vk, shift); }

@@ -5,6 +5,7 @@
 // setting: it shows the system's Run key as it is found at each opening, and OK writes it.
 #pragma once
 
+#include "core/dialog_open.h"
 #include "talk/talk_state.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
@@ -12,6 +13,7 @@
 #include "ui/text_box.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kesomaru {
@@ -73,6 +75,7 @@ protected:
     bool OnKeyDown(int vk, int shift) override;
 
 private:
+    std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void DelayChanged();
     void Ok();
 

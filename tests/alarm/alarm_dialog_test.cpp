@@ -150,7 +150,7 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
     ASSERT_TRUE(BalloonUp());
     const Script run = RunAlarmDialog({[&](TovuriT& t) {
         EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
-        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(AnyDialogOpen());
         EXPECT_TRUE(t.modal());
         EXPECT_EQ(t.Caption(), L"アラームセット");
         RECT r;
@@ -247,7 +247,7 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(AlarmForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse) << "cleared at unload";
+    EXPECT_FALSE(AnyDialogOpen()) << "cleared at unload";
 }
 
 // Ctrl with a digit, the tabs and their numbers choose the page; each page shows its own
@@ -342,7 +342,7 @@ TEST_F(AlarmDialog, OkCopiesTheEditedPagesBack) {
     });
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(AlarmForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_TRUE(Of(1) == (Page{L"06:17", AlarmPhrases[5], L"D:\\b.wav", 0, 2}));
     EXPECT_TRUE(Of(2) == (Page{L"23:05", L"朝だよ", L"", 1, 1}));
     EXPECT_TRUE(Of(3) == (Page{L"15:00", L"おやつ", L"C:\\W\\C.WAV", 0, 1})) << "untouched";
@@ -442,7 +442,7 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
             },
         });
         EXPECT_FALSE(run.gaveUp) << c.how;
-        EXPECT_EQ(DialogOpen, kFalse) << c.how;
+        EXPECT_FALSE(AnyDialogOpen()) << c.how;
         if (c.ok) {
             EXPECT_EQ(Alarms[1].TimerSetType, 1);
             EXPECT_EQ(Alarms[1].Armed, 0) << "its minute passed while the dialog was open";
@@ -516,11 +516,9 @@ TEST_F(AlarmDialog, AClickOnTheTimeSetsItToNow) {
 TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
     host.playableWaves[L"C:\\W\\A.WAV"] = true;
     std::vector<std::wstring> asked;
-    SetAlarmFileDialog([&] {
-        asked = {FileDlgTitle, FileDlgPattern};
-        FileDlgOk = kTrue;
-        FileDlgResult = L"c:\\Sounds\\Chime.wav";
-        return true;
+    SetAlarmFileDialog([&](const FileRequest& request) {
+        asked = {request.kind.title, request.kind.pattern};
+        return ChosenFile{L"c:\\Sounds\\Chime.wav"};
     });
     const Script run = RunAlarmDialog({
         [&](TovuriT& t) {
@@ -568,11 +566,7 @@ TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
 TEST_F(AlarmDialog, BrowsingWithoutAChoiceKeepsThePath) {
     for (bool connected : {false, true}) {
         if (connected)
-            SetAlarmFileDialog([] {
-                FileDlgOk = kFalse;
-                FileDlgResult = L"C:\\X.WAV";
-                return false;
-            });
+            SetAlarmFileDialog([](const FileRequest&) { return ChosenFile{}; });
         RunAlarmDialog({
             [](TovuriT& t) { Click(t.TOVURIT_PNL_OPEN.hwnd()); },
             [](TovuriT& t) {

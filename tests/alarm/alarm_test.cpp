@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kesomaru {
 namespace {
 
@@ -87,18 +89,18 @@ TEST_F(Alarm, FiresAtItsTimeOnceADayAndAOnceAlarmSwitchesItselfOff) {
 
 TEST_F(Alarm, WaitsForADialogAndForTheMemberToBeWhollyOnTheScreen) {
     Set(3, L"10:00", 3, L"会議の時間！");
-    DialogOpen = kTrue;
+    std::optional<DialogOpenGuard> open(std::in_place);
     TickAt(10, 0, 0);
     EXPECT_EQ(TalkMode, 0);
-    DialogOpen = kFalse;
+    open.reset();
     c_->Move(-200, 3000);  // walking in from the left
     TickAt(10, 5, 0);
     EXPECT_EQ(TalkMode, 0);
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);  // standing there, it may talk
+    StopCheck = kTrue;  // standing there, it may talk
     TickAt(10, 5, 1);
     EXPECT_EQ(Said(), L"会議の時間！");  // however late
     EXPECT_TRUE(c_->visible());
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(Alarm, PlaysItsSoundAfterTheMemberOrBeeps) {

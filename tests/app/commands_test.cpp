@@ -1,4 +1,5 @@
 #include "alarm/alarm_check.h"
+#include "alarm/alarm_dialog.h"
 #include "alarm/alarm_state.h"
 #include "app/commands.h"
 #include "app/patrol_window.h"
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,9 +143,9 @@ TEST_F(Patrol, TheCheckMarksComeFromTheStoredOptions) {
     EXPECT_TRUE(MenuHolder().Checked(MenuCommand::MNU_CHARASTOP));
     EXPECT_FALSE(MenuHolder().Checked(MenuCommand::MNU_AutoChaing));
     EXPECT_TRUE(StayInPlace());
-    // From now on the mark, not the option, decides the mode.
+    // The option is the mode; the mark only shows it.
     StopCheck = kFalse;
-    EXPECT_TRUE(StayInPlace());
+    EXPECT_FALSE(StayInPlace());
 }
 
 TEST_F(Patrol, SpecialMovesRunTheirCommandsAndNothingElse) {
@@ -232,15 +235,31 @@ TEST_F(Patrol, TheTogglesFlipTheirMarksAndOptions) {
     EXPECT_EQ(AutoChaingChara, kFalse);
 }
 
+// A menu made afresh shows no marks: the toggles still turn off what the options say is on.
+TEST_F(Patrol, TheTogglesFlipTheOptionsWhateverTheMenuShows) {
+    Start();
+    InstallMenuHolder(std::make_unique<TovuriM>());
+    TovuriM& m = MenuHolder();
+    StopCheck = kTrue;
+    AutoChaingChara = kTrue;
+    RunMenuCommand(MenuCommand::MNU_CHARASTOP);
+    EXPECT_EQ(StopCheck, kFalse);
+    EXPECT_FALSE(m.Checked(MenuCommand::MNU_CHARASTOP));
+    EXPECT_FALSE(StayInPlace());
+    RunMenuCommand(MenuCommand::MNU_AutoChaing);
+    EXPECT_EQ(AutoChaingChara, kFalse);
+    EXPECT_FALSE(m.Checked(MenuCommand::MNU_AutoChaing));
+}
+
 TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
     TovuriC& c = Start();
     Recording();
     const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
-    DialogOpen = kTrue;
+    std::optional<DialogOpenGuard> open(std::in_place);
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
     RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
-    DialogOpen = kFalse;
+    open.reset();
     SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
     RunSoonActions();
     EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
@@ -250,6 +269,43 @@ TEST_F(Patrol, TheTrayIgnoresTheMouseWhileADialogIsOpen) {
         SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(message, 0));
     RunSoonActions();
     EXPECT_TRUE(recorded_.empty());
+}
+
+// A dialog that opens and closes while another is loaded (the about box over the alarm
+// dialog, say) leaves the other one counted: the tray and the alarms go on waiting for it.
+TEST_F(Patrol, ADialogClosedInsideAnotherLeavesTheOtherOpen) {
+    TovuriC& c = Start();
+    Recording();
+    const LPARAM right = MAKELPARAM(WM_RBUTTONDOWN, 0);
+    Alarms[1].TimeHM = L"12:00";
+    Alarms[1].Message = L"お昼です";
+    Alarms[1].TimerSetType = 2;
+    Alarms[1].Armed = 1;
+    TodayYmd = host_.TodayYmd();
+    c.Move(3000, 3000);  // wholly on the screen
+    TovuriT alarm(nullptr);
+    ASSERT_TRUE(alarm.Load());
+    {
+        TovuriA about(nullptr);
+        ASSERT_TRUE(about.Load());
+        EXPECT_TRUE(AnyDialogOpen());
+        about.Unload();
+    }
+    EXPECT_TRUE(AnyDialogOpen()) << "the alarm dialog is still loaded";
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
+    EXPECT_TRUE(recorded_.empty());
+    AlarmCheck();
+    EXPECT_EQ(Alarms[1].Armed, 1) << "the alarm waits";
+
+    alarm.Unload();
+    EXPECT_FALSE(AnyDialogOpen());
+    SendMessageW(c.hwnd(), WM_MOUSEMOVE, 0, right);
+    RunSoonActions();
+    EXPECT_EQ(recorded_, std::vector<MenuCommand>{MenuCommand::LauncherAtPointer});
+    AlarmCheck();
+    EXPECT_EQ(Alarms[1].Armed, 0) << "and comes once it is closed";
+    CloseBalloonIfUp();
 }
 
 TEST_F(Patrol, TheTrayLeftPressClosesTheBalloonAndPopsTheMenuUp) {
@@ -270,7 +326,7 @@ TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
     c.Move(3000, 1500);
     SendMessageW(c.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(c.Left(), 3000);  // walking: it keeps its place
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     const double right = ui::ScreenWidth() - 480, bottom = ui::ScreenHeight() - 1020;
     struct Case { double top, left; int vk; double wantTop, wantLeft; };
     const Case cases[] = {
@@ -295,7 +351,7 @@ TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
 
 TEST_F(Patrol, EnterInStayInPlaceTogglesTheBalloonOnceAndRefreshes) {
     TovuriC& c = Start();
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     c.Move(3000, 1500);
     const ui::Picture before = c.Image1.picture();
     PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
@@ -473,7 +529,7 @@ TEST_F(Patrol, F4StartsTheControlPanelAndAltF4ClosesEveryDialog) {
         EXPECT_EQ(host_.fileStarts[0].file, ControlPanelFile()) << d.name;
         EXPECT_FALSE(run.gaveUp) << d.name << " closed by Alt+F4";
         EXPECT_FALSE(IsWindow(window)) << d.name;
-        EXPECT_EQ(DialogOpen, kFalse) << d.name;
+        EXPECT_FALSE(AnyDialogOpen()) << d.name;
     }
 }
 
@@ -595,7 +651,7 @@ protected:
 
 TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
     TovuriC& c = StartOverGround();
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, true);
+    StopCheck = kTrue;
     // Moves that end over part of the old place, and Enter, which reads the place itself.
     struct Case { const char* what; double left, top; int vk; double wantLeft, wantTop; };
     const Case cases[] = {
@@ -611,7 +667,7 @@ TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
         EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0) << k.what;
         CloseBalloonIfUp();
     }
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(OwnFrame, TheBalloonsRecaptureDuringAnAlarmReadsTheGroundNotTheMember) {
@@ -800,7 +856,7 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
         bool acted = false;
         std::int16_t talkMode = -5;
         bool balloonVisible = true;
-        std::int16_t dialogOpen = 0;
+        bool dialogOpen = false;
     };
     static Seen seen;
     seen = Seen{};
@@ -809,7 +865,7 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
         KillTimer(nullptr, id);
         TovuriA* box = AboutBoxForm();
         if (!box) return;
-        seen = Seen{true, TalkMode, BalloonWindow().visible(), DialogOpen};
+        seen = Seen{true, TalkMode, BalloonWindow().visible(), AnyDialogOpen()};
         PostMessageW(box->hwnd(), WM_KEYDOWN, VK_F4, 0);  // the function keys work here too
         ui::DoEvents();
         box->Unload();
@@ -820,8 +876,8 @@ TEST(Commands, TheAboutBoxClosesTheBalloonFirst) {
     EXPECT_TRUE(seen.acted);
     EXPECT_EQ(seen.talkMode, 0);
     EXPECT_FALSE(seen.balloonVisible);
-    EXPECT_EQ(seen.dialogOpen, kTrue);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_TRUE(seen.dialogOpen);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(AboutBoxForm(), nullptr);
     ASSERT_EQ(host.fileStarts.size(), 1u);
     EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());

@@ -305,7 +305,7 @@ TEST_F(Exit, ClosingTheCharacterFromOutsideClosesEveryDialog) {
                 if (!k.withFileDialog) {
                     closeFromOutside();
                 } else if (!FileDialogForm()) {
-                    ShowFileDialog();  // its own loop: the next step runs inside it
+                    ChooseFile({});  // its own loop: the next step runs inside it
                 } else {
                     closeFromOutside();
                 }

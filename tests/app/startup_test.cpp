@@ -266,7 +266,7 @@ TEST_F(StartUpTest, StartUpBuildsNoPreparationDialogButSettlesTheMemberAsItDid) 
         SaveSettings();
         WriteSetting(L"Control", L"JunbiWindow", L"-1");
         ResetState();
-        DialogOpen = kTrue;
+        const DialogOpenGuard leftOver;  // counted before the start
         TovuriC& c = CreatePatrolWindow();
         {
             WindowsMade made;
@@ -283,7 +283,7 @@ TEST_F(StartUpTest, StartUpBuildsNoPreparationDialogButSettlesTheMemberAsItDid) 
         EXPECT_EQ(c.Timer1.interval(), static_cast<UINT>(k.secndAfter * 10));
         EXPECT_EQ(Members[4].TokuiWaza, k.wazaAfter);
         EXPECT_EQ(JunbiWindow, kFalse);
-        EXPECT_EQ(DialogOpen, kFalse);
+        EXPECT_FALSE(AnyDialogOpen());
         c.Unload();
         DestroyCharacterWindow();
     }

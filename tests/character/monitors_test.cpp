@@ -203,7 +203,7 @@ protected:
         host_.displays.monitors = monitors;
         RefreshPatrolMonitors();
     }
-    static void Stay(bool on) { MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, on); }
+    static void Stay(bool on) { StopCheck = on ? kTrue : kFalse; }
     TestHost host_;
     TovuriC* c_ = nullptr;
 };

@@ -159,7 +159,7 @@ protected:
         DestroyCharacterWindow();
     }
     // Stay-in-place is the menu's check mark.
-    static void Stay(bool on) { MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, on); }
+    static void Stay(bool on) { StopCheck = on ? kTrue : kFalse; }
     void Member(int n) {
         CharaNo = static_cast<std::int16_t>(n);
         SetImagePair(2 * n);

@@ -30,17 +30,8 @@ namespace {
 using Step = std::function<void(FILE_IO&)>;
 
 struct Script : ModalRun {
-    bool result = false;
+    ChosenFile result;
 };
-
-// Opens the dialog and runs the steps; the dialog must be closed by the last one.
-Script RunDialog(const std::vector<Step>& steps, HICON icon = nullptr) {
-    Script script;
-    static_cast<ModalRun&>(script) = RunModalSteps<FILE_IO>(
-        &FileDialogForm, steps, [&] { script.result = ShowFileDialog(icon); },
-        [](FILE_IO& f) { f.EndModal(ui::kCancel); }, {.onlyWhileVisible = true});
-    return script;
-}
 
 void PostKey(int vk) {
     const HWND to = GetFocus();
@@ -100,9 +91,7 @@ protected:
             MakeFile(root + f);
         MakeFile(root + L"\\hidden.wav", FILE_ATTRIBUTE_HIDDEN);
         MakeFile(root + L"\\sys.wav", FILE_ATTRIBUTE_SYSTEM);
-        FileDlgTitle = kSoundTitle;
-        FileDlgPattern = L"*.wav";
-        FileDlgDir = root + L"\\empty";
+        request = {{kSoundTitle, L"*.wav"}, root + L"\\empty"};
         WavSoundDir = AppExeDir = IconfileDir = root;
     }
     void TearDown() override {
@@ -110,19 +99,28 @@ protected:
         RemoveTree(root);
     }
 
+    // Opens the dialog for the request and runs the steps; the last one must close it.
+    Script RunDialog(const std::vector<Step>& steps, HICON icon = nullptr) {
+        Script script;
+        static_cast<ModalRun&>(script) = RunModalSteps<FILE_IO>(
+            &FileDialogForm, steps, [&] { script.result = ChooseFile(request, icon); },
+            [](FILE_IO& f) { f.EndModal(ui::kCancel); }, {.onlyWhileVisible = true});
+        return script;
+    }
+
     std::wstring root;
+    FileRequest request;
     TestHost host;
 };
 
 TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
     AppExeDir = L"C:\\WINDOWS";
-    const std::wstring resultBefore = FileDlgResult = L"c:\\earlier\\x.wav";
-    DialogOpen = kTrue;  // the calling dialog's: this one leaves it as it is
+    const DialogOpenGuard caller;  // the calling dialog's: this one leaves it as it is
     HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
     const Script script = RunDialog({[&](FILE_IO& d) {
         EXPECT_TRUE(d.modal());
         EXPECT_EQ(d.Caption(), kSoundTitle);
-        EXPECT_EQ(FileDlgOk, kFalse);
+        EXPECT_FALSE(d.chosen());
         EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), root.c_str()), 0) << "opens in WavSoundDir";
         EXPECT_EQ(d.DirList.path(), d.DIR_NM.caption());
         EXPECT_EQ(d.FileBOX.path(), d.DIR_NM.caption());
@@ -212,12 +210,10 @@ TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
     }}, icon);
     EXPECT_EQ(script.ran, 1);
     EXPECT_FALSE(script.gaveUp);
-    EXPECT_FALSE(script.result);
+    EXPECT_EQ(script.result, std::nullopt) << "a cancel chooses nothing";
     EXPECT_EQ(FileDialogForm(), nullptr);
-    EXPECT_EQ(FileDlgOk, kFalse);
-    EXPECT_EQ(FileDlgResult, resultBefore) << "a cancel leaves the earlier choice";
     EXPECT_EQ(WavSoundDir, root) << "and remembers nothing";
-    EXPECT_EQ(DialogOpen, kTrue);
+    EXPECT_TRUE(AnyDialogOpen());
 }
 
 // Each kind opens where its files were last chosen; a choice remembers the shown
@@ -240,8 +236,8 @@ TEST_F(FileDialog, EachKindOpensAndRemembersItsOwnDirectory) {
         WavSoundDir = root + L"\\sub";
         AppExeDir = root;
         IconfileDir = root + L"\\icons";
-        FileDlgDir = root;
-        FileDlgPattern = c.pattern;
+        request.dir = root;
+        request.kind.pattern = c.pattern;
         const std::wstring others[] = {WavSoundDir, AppExeDir, IconfileDir};
         const Script run = RunDialog({[&](FILE_IO& d) {
             EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), (root + c.opensIn).c_str()), 0);
@@ -259,9 +255,7 @@ TEST_F(FileDialog, EachKindOpensAndRemembersItsOwnDirectory) {
             PostMessageW(d.FileBOX.hwnd(), WM_LBUTTONUP, 0, at);
         }});
         EXPECT_FALSE(run.gaveUp);
-        EXPECT_TRUE(run.result);
-        EXPECT_EQ(FileDlgOk, kTrue);
-        EXPECT_EQ(FileDlgResult, Lower(root + c.opensIn + L"\\" + c.pick));
+        EXPECT_EQ(run.result, Lower(root + c.opensIn + L"\\" + c.pick));
         std::wstring* all[] = {&WavSoundDir, &AppExeDir, &IconfileDir};
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(*all[k], all[k] == c.remembered ? Upper(root + c.opensIn) : others[k]) << "directory " << k;
@@ -296,8 +290,6 @@ TEST_F(FileDialog, TypedNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "typed " << WideToUtf8(c.typed));
         WavSoundDir = root;
-        FileDlgOk = kFalse;
-        FileDlgResult.clear();
         host.boxes.clear();
         const Script run = RunDialog({[&](FILE_IO& d) { TypeAndEnter(d, c.typed); },
                                       [&](FILE_IO& d) {
@@ -310,13 +302,11 @@ TEST_F(FileDialog, TypedNames) {
         EXPECT_FALSE(run.gaveUp);
         if (c.chosen) {
             EXPECT_EQ(run.ran, 1);
-            EXPECT_TRUE(run.result);
-            EXPECT_EQ(FileDlgResult, Lower(root + c.chosen));
+            EXPECT_EQ(run.result, Lower(root + c.chosen));
             EXPECT_TRUE(host.boxes.empty());
         } else {
             EXPECT_EQ(run.ran, 2);
-            EXPECT_FALSE(run.result);
-            EXPECT_TRUE(FileDlgResult.empty());
+            EXPECT_EQ(run.result, std::nullopt);
             ASSERT_EQ(host.boxes.size(), c.message.empty() ? 0u : 1u);
             if (!c.message.empty()) {
                 EXPECT_EQ(host.boxes[0].text, c.message);
@@ -374,8 +364,7 @@ TEST_F(FileDialog, KeyboardAndCancel) {
         d.FileBOX.SetListIndex(IndexOf(d.FileBOX, L"b.WAV"));
         PostKey(VK_RETURN);
     }});
-    EXPECT_TRUE(run.result);
-    EXPECT_EQ(FileDlgResult, Lower(root + L"\\b.WAV"));
+    EXPECT_EQ(run.result, Lower(root + L"\\b.WAV"));
 
     run = RunDialog({[&](FILE_IO& d) {
                          d.DirList.Focus();
@@ -392,17 +381,15 @@ TEST_F(FileDialog, KeyboardAndCancel) {
                          SendMessageW(d.B_CANCEL.hwnd(), BM_CLICK, 0, 0);
                      }});
     EXPECT_EQ(run.ran, 2);
-    EXPECT_FALSE(run.result);
-    EXPECT_EQ(FileDlgOk, kFalse);
-    EXPECT_EQ(FileDlgResult, Lower(root + L"\\b.WAV")) << "the earlier choice stays";
+    EXPECT_EQ(run.result, std::nullopt);
     EXPECT_EQ(WavSoundDir, Upper(root));
 }
 
 // A right-button press over the list tries the chosen entry when it is a sound.
 TEST_F(FileDialog, RightButtonPlaysTheChosenSound) {
     host.playableWaves[root + L"\\Alpha.wav"] = true;
-    FileDlgPattern = L"*.*";
-    FileDlgDir = root;
+    request.kind.pattern = L"*.*";
+    request.dir = root;
     const auto pressOn = [](FILE_IO& d, const wchar_t* entry) {
         d.FileBOX.SetListIndex(IndexOf(d.FileBOX, entry));
         PostMessageW(d.FileBOX.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));

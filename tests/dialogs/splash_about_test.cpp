@@ -212,7 +212,7 @@ protected:
     void SetUp() override {
         badge = IconFromBuild(1);
         ASSERT_TRUE(badge);
-        DialogOpen = kFalse;
+        ForgetOpenDialogs();
     }
     void TearDown() override { g_run = nullptr; }
 
@@ -234,7 +234,7 @@ protected:
     static void ExpectClosedCleanly(const AboutRun& run, const char* how) {
         EXPECT_TRUE(run.acted) << how;
         EXPECT_FALSE(run.gaveUp) << how << ": the box did not close";
-        EXPECT_EQ(DialogOpen, kFalse) << how;
+        EXPECT_FALSE(AnyDialogOpen()) << how;
         EXPECT_EQ(AboutBoxForm(), nullptr) << how;
     }
 
@@ -243,7 +243,7 @@ protected:
 
 TEST_F(About, ShowsTheVersionInEngravedLettersCentredWithTheBadge) {
     const AboutRun run = Run([&](TovuriA& box) {
-        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(AnyDialogOpen());
         EXPECT_TRUE(box.modal());
         EXPECT_TRUE(IsWindowVisible(box.hwnd()));
         EXPECT_EQ(box.Caption(), L"バージョン情報");
@@ -297,7 +297,7 @@ TEST_F(About, ClosesByEveryWayOut) {
         {"close box", [](TovuriA& box) { PostMessageW(box.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Way& way : ways) {
-        DialogOpen = kFalse;
+        ForgetOpenDialogs();
         ExpectClosedCleanly(Run(way.close), way.how);
     }
 }

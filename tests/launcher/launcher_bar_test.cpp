@@ -82,7 +82,7 @@ protected:
     TovuriL& Open() {
         bar_ = std::make_unique<TovuriL>();
         EXPECT_TRUE(bar_->Load());
-        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(AnyDialogOpen());
         bar_->Move(300 * 15.0, 200 * 15.0);
         bar_->SetWidth(LauncherWidth);
         bar_->FitLauncherBar();
@@ -161,7 +161,7 @@ TEST_F(LauncherBar, WidthInWholeButtonsAndRowsOfThem) {
         EXPECT_TRUE(h == ui::ToPixels(ui::ToTwips(stripH) + 320) || (h > ui::ToPixels(ui::ToTwips(stripH) + 320) && client.bottom == stripH))
             << what << " " << h;
         bar.Unload();
-        EXPECT_EQ(DialogOpen, kFalse) << what;
+        EXPECT_FALSE(AnyDialogOpen()) << what;
         EXPECT_EQ(LauncherWidth, std::lround(ui::ToTwips(win.right - win.left))) << what << ": the width is kept";
     }
 }
@@ -293,7 +293,7 @@ TEST_F(LauncherBar, ClicksAndTheRightButton) {
     PostMessageW(again.LuncherB.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
     for (int i = 0; i < 5 && !Closed(); ++i) ui::DoEvents();
     EXPECT_TRUE(Closed()) << "the right button closes the bar";
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
 }
 
 // --- opened by its commands, modally -----------------------------------------------------
@@ -326,7 +326,7 @@ protected:
     TovuriC* c_ = nullptr;
 };
 
-// Under the character, held on the screen; modal, DialogOpen set while it is up; the
+// Under the character, held on the screen; modal, counted open while it is up; the
 // width it had is kept at the end.
 TEST_F(LauncherBarCommands, UnderTheCharacterAndHeldOnTheScreen) {
     const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
@@ -347,7 +347,7 @@ TEST_F(LauncherBarCommands, UnderTheCharacterAndHeldOnTheScreen) {
         bool modal = false, balloonClosed = false;
         const std::size_t ran = RunBar(LauncherBarCommand, {{[&](TovuriL& bar) {
                                                                   GetWindowRect(bar.hwnd(), &got);
-                                                                  modal = bar.modal() && DialogOpen == kTrue;
+                                                                  modal = bar.modal() && AnyDialogOpen();
                                                                   balloonClosed = !BalloonUp();
                                                                   PressKey(bar.hwnd(), VK_ESCAPE);
                                                               }}});
@@ -362,7 +362,7 @@ TEST_F(LauncherBarCommands, UnderTheCharacterAndHeldOnTheScreen) {
         EXPECT_NEAR(got.top, wantTop, 1) << c.what;
         EXPECT_NEAR(got.left, wantLeft, 1) << c.what;
         EXPECT_EQ(LauncherBarForm(), nullptr);
-        EXPECT_EQ(DialogOpen, kFalse);
+        EXPECT_FALSE(AnyDialogOpen());
         EXPECT_EQ(LauncherWidth, std::lround(ui::ToTwips(w)));
     }
 }

@@ -80,12 +80,11 @@ protected:
     }
     // The file dialog, answering as the user would.
     void ChooseFile(const std::wstring& path, const std::wstring& exeDir = L"") {
-        page().showFileDialog = [this, path, exeDir] {
-            asked_.push_back({FileDlgTitle, FileDlgPattern});
-            FileDlgOk = path.empty() ? kFalse : kTrue;
-            FileDlgResult = path;
+        page().showFileDialog = [this, path, exeDir](const FileRequest& request) -> ChosenFile {
+            asked_.push_back({request.kind.title, request.kind.pattern});
             if (!exeDir.empty()) AppExeDir = exeDir;
-            return FileDlgOk != 0;
+            if (path.empty()) return std::nullopt;
+            return path;
         };
     }
 

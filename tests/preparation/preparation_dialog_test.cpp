@@ -163,7 +163,7 @@ protected:
 
 TEST_F(Preparation, StartUpLeavesTheDialogClosedWithTheMembersSpeedSet) {
     // The load-and-unload at start-up ran the slider steps for the current member.
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(JunbiWindow, kFalse);
     EXPECT_EQ(PreparationForm(), nullptr);
     EXPECT_EQ(WalkStep, Members[CharaNo].SpeedMove * 100);
@@ -177,7 +177,7 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
     const Script run = RunDialog({
         [&](Tovuri& t) {
             EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
-            EXPECT_EQ(DialogOpen, kTrue);
+            EXPECT_TRUE(AnyDialogOpen());
             EXPECT_EQ(JunbiWindow, kTrue);
             EXPECT_TRUE(t.modal());
             EXPECT_EQ(t.Caption(), L"パトロール準備");
@@ -292,7 +292,7 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
     EXPECT_EQ(run.ran, 2);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(PreparationForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(JunbiWindow, kFalse);
 }
 
@@ -524,7 +524,7 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
             EXPECT_EQ(host.boxes.back().text, kEndPatrolText) << "the exit asked";
             EXPECT_EQ(t.currentTab(), 2) << "the page it was left on";
             EXPECT_EQ(t.helpContext(), 8000) << "no load steps ran again";
-            EXPECT_EQ(DialogOpen, kTrue);
+            EXPECT_TRUE(AnyDialogOpen());
             EXPECT_EQ(JunbiWindow, kTrue);
             EXPECT_FALSE(BalloonWindow().visible()) << "the closed balloon stays out of sight";
             Click(t.TOVURI_OK.hwnd());
@@ -535,7 +535,7 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
     ASSERT_EQ(depth.size(), 3u);  // the first showing and two after a cancel
     for (std::size_t i = 1; i < depth.size(); ++i) EXPECT_EQ(depth[i], depth[0]) << "showing " << i + 1;
     EXPECT_EQ(PreparationForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(JunbiWindow, kFalse);
     EXPECT_TRUE(c_->loaded()) << "the patrol goes on";
 }
@@ -700,13 +700,12 @@ TEST_F(Preparation, SoundBrowseAndTest) {
     const Script run = RunDialog({
         [&](Tovuri& t) {
             ChooseTab(t.SSTab1, 1);
-            t.showFileDialog = [&] {
+            t.showFileDialog = [&](const FileRequest& request) -> ChosenFile {
                 ++browsed;
-                EXPECT_EQ(FileDlgTitle, L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
-                EXPECT_EQ(FileDlgPattern, L"*.wav");
-                FileDlgResult = L"c:\\w\\nya.wav";
-                FileDlgOk = browsed == 1 ? kTrue : kFalse;
-                return FileDlgOk != 0;
+                EXPECT_EQ(request.kind.title, L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
+                EXPECT_EQ(request.kind.pattern, L"*.wav");
+                if (browsed != 1) return std::nullopt;
+                return L"c:\\w\\nya.wav";
             };
             PostKey('W', false);  // the mnemonic alone, outside a text field
         },

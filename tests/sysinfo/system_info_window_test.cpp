@@ -133,7 +133,7 @@ TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
     ASSERT_TRUE(BalloonUp());
     const Script run = RunSystemInfo({[&](TovuriS& t) {
         EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
-        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(AnyDialogOpen());
         EXPECT_TRUE(t.modal());
         EXPECT_EQ(t.Caption(), L"システム情報");
         RECT r;
@@ -210,7 +210,7 @@ TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(SystemInfoForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(LastDiskCheck, 0) << "OK has the watch look again";
     // ... at the very next clock tick, though it ran moments ago.
     host.diskFree[L"c:\\"] = 4 * 1048576;  // below half of 30 MB
@@ -222,7 +222,7 @@ TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
 TEST_F(SystemInfo, TheCloseBoxLeavesTheDiskCheckAndEscapeIsOk) {
     RunSystemInfo({[](TovuriS& t) { PostMessageW(t.hwnd(), WM_CLOSE, 0, 0); }});
     EXPECT_EQ(SystemInfoForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_EQ(LastDiskCheck, 46000.5) << "the close box does not touch it";
 
     const Script run = RunSystemInfo({[](TovuriS& t) {

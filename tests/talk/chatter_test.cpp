@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -350,10 +351,10 @@ TEST_F(Chatter, IntervalIsTheSecondsOfRandomMsgTime) {
 
 TEST_F(Chatter, QuietWhileADialogIsOpenThenSpeaksAtOnce) {
     RandomMsgTime = L"10";
-    DialogOpen = -1;
+    std::optional<DialogOpenGuard> open(std::in_place);
     EXPECT_TRUE(TicksThatSpoke(30).empty());
     EXPECT_EQ(LastChatter, 0) << "only a line said moves it";
-    DialogOpen = 0;
+    open.reset();
     EXPECT_EQ(TicksThatSpoke(12, 30), (std::vector<int>{30, 40}));
 }
 
@@ -369,13 +370,13 @@ TEST_F(Chatter, QuietAtTheScreenEdgeWhileWalkingTalksThereStayingInPlace) {
     for (const Case& c : cases) {
         CloseBalloonIfUp();
         LastChatter = 0;
-        MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, c.stay);  // the mode is the menu's mark
+        StopCheck = c.stay ? kTrue : kFalse;
         CharacterWindow().Move(c.left, 3000, 480, 480);
         ClockTick();
         EXPECT_EQ(TalkMode == 1, c.speaks) << c.left << (c.stay ? " staying" : " walking");
         EXPECT_EQ(LastChatter != 0, c.speaks);
     }
-    MenuHolder().SetChecked(MenuCommand::MNU_CHARASTOP, false);
+    StopCheck = kFalse;
 }
 
 TEST_F(Chatter, ReplacesABalloonThatIsUpWithTheLine) {

@@ -137,7 +137,7 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
 
     const Script run = RunProperties({[&](TovuriP& p) {
         EXPECT_FALSE(BalloonUp()) << "a balloon that was up closes first";
-        EXPECT_EQ(DialogOpen, kTrue);
+        EXPECT_TRUE(AnyDialogOpen());
         EXPECT_TRUE(p.modal());
         EXPECT_TRUE(IsWindowVisible(p.hwnd()));
         EXPECT_EQ(p.Caption(), L"ケソマルのプロパティ");
@@ -267,7 +267,7 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(PropertiesForm(), nullptr);
-    EXPECT_EQ(DialogOpen, kFalse);
+    EXPECT_FALSE(AnyDialogOpen());
     EXPECT_TRUE(Now() == before);
 }
 
@@ -394,7 +394,7 @@ TEST_F(Properties, OkCopiesTheSettingsBackAndSetsTheBalloonWidth) {
         EXPECT_EQ(ScreenSaver, kFalse);
         EXPECT_EQ(RandomMessage, kTrue);
         EXPECT_EQ(AutoRerunTime, 77);
-        EXPECT_EQ(DialogOpen, kFalse);
+        EXPECT_FALSE(AnyDialogOpen());
     }
 }
 
@@ -445,7 +445,7 @@ TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing) {
         EXPECT_EQ(run.ran, 2) << how;
         EXPECT_FALSE(run.gaveUp) << how;
         EXPECT_TRUE(Now() == before) << how;
-        EXPECT_EQ(DialogOpen, kFalse) << how;
+        EXPECT_FALSE(AnyDialogOpen()) << how;
     }
 }
 
