@@ -124,7 +124,7 @@ void Tovuri::MemberButtonClick(int member) {
 void Tovuri::SliderMoveChange() {
     const int v = SliderMove.value();
     Members[CharaNo].SpeedMove = static_cast<std::int16_t>(v);
-    WalkStep = static_cast<std::int16_t>(v * 100);
+    ApplyMemberSpeed();  // the member walks at the new step at once
     TovuriC& c = CharacterWindow();
     c.Image1.SetLeft(-WalkStep);
     SliderMoveLbl.SetCaption(std::to_wstring(WalkStep));
@@ -133,9 +133,8 @@ void Tovuri::SliderMoveChange() {
 void Tovuri::SliderSpeedChange() {
     const int v = SliderSpeed.value();
     Members[CharaNo].SpeedSecnd = static_cast<std::int16_t>(v);
-    const int interval = v * 10;
-    CharacterWindow().Timer1.SetInterval(static_cast<UINT>(interval));
-    SliderSpeedLbl.SetCaption(std::to_wstring(interval));
+    ApplyMemberSpeed();
+    SliderSpeedLbl.SetCaption(std::to_wstring(CharacterWindow().Timer1.interval()));
 }
 
 void Tovuri::BrowseSound() {
