@@ -24,7 +24,6 @@ std::unique_ptr<TovuriC> g_character;
 
 TovuriC::TovuriC()
     : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}),
-      Image1(*this),
       Timer1(*this, 100, false, [] { WalkTick(); }),
       Timer2(*this, 1000, true, nullptr),
       crimg0_(*this),
@@ -34,34 +33,28 @@ TovuriC::TovuriC()
     crimg1_.Move(0, 0, 480, 480);
 }
 
-void TovuriC::CaptureBackground(int w, int h) { CaptureBackgroundAt(hwnd(), w, h); }
-
-void TovuriC::CaptureBackgroundAt(HWND place, int w, int h) {
-    // Read the screen itself at the window's place: what a window's device context
-    // shows there on every Windows version, without depending on the window's own pixels.
-    RECT r{};
-    if (!place || !GetWindowRect(place, &r)) return;
-    Picture3.CopyFromScreen(r.left, r.top, w, h);
-}
-
-void TovuriC::CaptureBackgroundAtPlace(double left, double top, int w, int h) {
-    const int x = ui::ToPixels(left), y = ui::ToPixels(top);
-    Picture3.CopyFromScreen(x, y, w, h);
-    if (!hwnd() || !IsWindowVisible(hwnd())) return;
-    const ui::Picture& back = Image1.picture();
-    HDC src = back ? back->BitmapDC() : nullptr;
-    if (!src) return;
-    RECT own{};
-    GetClientRect(hwnd(), &own);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd(), &origin);
-    BitBlt(Picture3.dc(), origin.x - x, origin.y - y, own.right, own.bottom, src, -ui::ToPixels(Image1.left()),
-           -ui::ToPixels(Image1.top()), SRCCOPY);
+void TovuriC::ShowFrameShape() {
+    if (!hwnd()) return;
+    ui::Picture inView;
+    for (ui::Image* frame : {&crimg0_, &crimg1_})
+        if (frame->left() == 0 && frame->top() == 0 && frame->picture()) inView = frame->picture();
+    if (shaped_ && inView == shapeOf_) return;
+    // The frame's own region (kept with its picture, made once per image and scale): the
+    // system gets a copy.
+    HRGN shape = inView ? inView->ShapeRegion() : nullptr;
+    if (inView && !shape) {
+        // A frame whose shape can't be made shows whole rather than not at all.
+        if (!SetWindowRgn(hwnd(), nullptr, TRUE)) return;
+    } else if (!ui::SetWindowShape(hwnd(), shape)) {
+        return;
+    }
+    shapeOf_ = inView;
+    shaped_ = true;
 }
 
 void TovuriC::OnLoad() {
-    // Picture3 is 1935 x 615 twips.
-    Picture3.Resize(ui::ToPixels(1935), ui::ToPixels(615));
+    shaped_ = false;
+    shapeOf_.reset();
     b_dummy = CreateChild(L"BUTTON", L"", BS_PUSHBUTTON, 0, 1000, 100, 100, kDummyButtonId);
     SetDefaultButton(b_dummy);
     SetCancelButton(b_dummy);

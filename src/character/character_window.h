@@ -1,12 +1,11 @@
 // The character window TovuriC: a borderless window one icon cell square that shows
-// the captured background (Image1) with the member's two frames over it (CRIMG(0),
-// CRIMG(1)). The program gives it its start-up, clock tick and close-down; unloading
+// the member's two frames (CRIMG(0), CRIMG(1)) and takes the shape of the frame in view,
+// so the desktop shows through wherever the member is not drawn. The program gives it its start-up, clock tick and close-down; unloading
 // it ends the message loop.
 #pragma once
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/surface.h"
 #include "ui/timer.h"
 
 #include <memory>
@@ -18,20 +17,16 @@ public:
     TovuriC();
 
     ui::Image& CRIMG(int i) { return i == 0 ? crimg0_ : crimg1_; }
-    ui::Image Image1;
-    ui::Surface Picture3;  // the invisible drawing surface the background is captured into
     ui::Timer Timer1;      // the walk tick
     ui::Timer Timer2;      // the clock tick
     HWND b_dummy = nullptr;
 
-    // Copies w x h pixels of what the screen shows at this window's place into Picture3.
-    void CaptureBackground(int w = 200, int h = 200);
-    // The same for the screen at another window's place (the window may be hidden).
-    void CaptureBackgroundAt(HWND place, int w = 200, int h = 200);
-    // The same for the screen at a place (twips), except where this window itself shows
-    // there: that part takes the background the window already shows, so the member's own
-    // frame never ends up in its background.
-    void CaptureBackgroundAtPlace(double left, double top, int w = 200, int h = 200);
+    // Takes the shape of the frame in view (at left 0, top 0), or no shape at all when
+    // both are out of view. Whoever moves a frame or changes its picture calls it, inside
+    // the same update, so the window never shows one frame through the other's shape.
+    void ShowFrameShape();
+    // The picture whose shape the window has now (null: none).
+    const ui::PictureData* shapeShown() const { return shapeOf_.get(); }
 
     // Set by start-up when the program must end at once (second instance, bad command line).
     bool endRequested = false;
@@ -52,6 +47,8 @@ protected:
 private:
     ui::Image crimg0_;
     ui::Image crimg1_;
+    ui::Picture shapeOf_;  // held, so a new picture never passes for it
+    bool shaped_ = false;
 };
 
 // Where a frame goes out of sight: left of the cell, or below it (the cell grows with

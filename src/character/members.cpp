@@ -37,8 +37,11 @@ ui::Picture AtScale(int slot) {
 void SetImagePair(int slot) {
     TovuriC& c = CharacterWindow();
     g_pairSlot = slot;
+    // The new pictures and the shape of the one in view, painted together.
+    ui::UpdateScope update(c);
     if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(AtScale(slot));
     if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(AtScale(slot + 1));
+    c.ShowFrameShape();
 }
 
 int MemberScale() { return g_scale; }
@@ -49,11 +52,9 @@ void SetMemberScale(int k) {
     g_scale = k;
     IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(32 * k)));
     TovuriC& c = CharacterWindow();
-    if (c.loaded()) {
-        c.Move(c.Left(), c.Top(), IconSize, IconSize);
-        // The background surface holds the cell and a step beside it, at any size.
-        c.Picture3.Resize(ui::ToPixels(1935) + 32 * (k - 1), ui::ToPixels(615) + 32 * (k - 1));
-    }
+    // The new size, the frames at that size and their shape in one update.
+    ui::UpdateScope update(c);
+    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
     if (g_pairSlot >= 0) SetImagePair(g_pairSlot);
 }
 

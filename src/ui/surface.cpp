@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace kesomaru::ui {
 
@@ -79,6 +81,29 @@ Picture Surface::Image() const {
         }
     }
     return image;
+}
+
+Region Surface::ShapeExcept(COLORREF key) const {
+    if (!dc_) return Region();
+    // Read through a DIB section of known layout: the surface's own bitmap has the screen's.
+    BITMAPINFO bi = TopDown32(width_, height_);
+    void* bits = nullptr;
+    Bitmap dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || !bits) return Region();
+    {
+        MemoryDC mem(CreateCompatibleDC(dc_.get()));
+        if (!mem) return Region();
+        Selection sel(mem.get(), dib.get());
+        BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    // DIB pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const std::uint32_t want = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                               (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (px[i] & 0x00ffffffu) != want;
+    return RegionFromCells(cells, width_, height_);
 }
 
 int Surface::Px(double v) const {

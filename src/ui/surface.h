@@ -31,6 +31,9 @@ public:
     // Copies what the screen shows at screen position x, y.
     void CopyFromScreen(int x, int y, int w, int h);
     Picture Image() const;
+    // The region of every pixel that is not the key colour, at 0, 0: what was drawn on a
+    // surface cleared to the key.
+    Region ShapeExcept(COLORREF key) const;
 
     // Drawing state.
     void SetScaleMode(ScaleMode m) { scaleMode_ = m; }

@@ -10,6 +10,7 @@
 #include "character/walk.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
+#include "support/drawn_cells.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
 #include "support/true_colour.h"
@@ -92,13 +93,13 @@ struct Canvas {
     std::uint32_t* bits = nullptr;
 };
 
-// An icon of 32 x 32 with an alpha channel: a half-transparent disc.
-HICON AlphaIcon() {
+// An icon of 32 x 32 with an alpha channel: a disc of that alpha.
+HICON AlphaIcon(std::uint32_t alpha = 0x80) {
     std::uint32_t* px = nullptr;
     HBITMAP color = TrueColour(32, 32, &px);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? 0x80402010u : 0;
+            px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? (alpha << 24 | 0x402010u) : 0;
     HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
     ICONINFO info{TRUE, 0, 0, mask, color};
     HICON icon = CreateIconIndirect(&info);
@@ -110,7 +111,6 @@ HICON AlphaIcon() {
 TEST(Pictures, AnIconDrawsExactlyAsTheSystemDrawsIt) {
     std::vector<ui::Picture> pictures;
     for (int id : {2, 3, 12, 22}) pictures.push_back(ui::LoadIconResource(id));  // cat, patrol car, blank
-    pictures.push_back(std::make_shared<ui::PictureData>(ui::Icon(AlphaIcon())));
     const std::size_t blank = 3;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         ASSERT_TRUE(pictures[i]) << i;
@@ -123,6 +123,31 @@ TEST(Pictures, AnIconDrawsExactlyAsTheSystemDrawsIt) {
                 EXPECT_NE(ours.Pixels(), Canvas().Pixels()) << "picture " << i << " drew nothing";
             }
         }
+    }
+}
+
+// A member icon with alpha draws opaque where its alpha is 128 or more, and not at all
+// elsewhere: exactly the pixels its window's shape keeps.
+TEST(Pictures, AnIconWithAlphaDrawsOpaqueWhereItsAlphaIsHalfOrMore) {
+    for (std::uint32_t alpha : {0x7fu, 0x80u, 0xffu}) {
+        const ui::Picture p = std::make_shared<ui::PictureData>(ui::Icon(AlphaIcon(alpha)));
+        for (int pass = 0; pass < 2; ++pass) {
+            Canvas ours, before;
+            p->Draw(ours.dc.get(), 3, 5);
+            const std::vector<std::uint32_t> got = ours.Pixels(), was = before.Pixels();
+            const std::size_t inside = (5 + 16) * 40 + 3 + 16, outside = (5 + 1) * 40 + 3 + 1;
+            EXPECT_EQ(got[outside], was[outside]) << alpha;
+            EXPECT_EQ(got[inside], alpha >= 0x80 ? 0x402010u : was[inside]) << alpha << " pass " << pass;
+        }
+        const DrawnCells cells = ReadDrawnCells(p);
+        ASSERT_EQ(cells.width, 32);
+        EXPECT_EQ(cells.at(16, 16), alpha >= 0x80);
+        HRGN shape = p->ShapeRegion();
+        ASSERT_TRUE(shape);
+        int bad = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) bad += (PtInRegion(shape, x, y) != FALSE) != cells.at(x, y);
+        EXPECT_EQ(bad, 0) << alpha;
     }
 }
 
@@ -174,10 +199,8 @@ TEST_F(Walking, FastestMemberMoves1005TwipsFromItsFirstTick) {
     c_->Move(0, 960);
     WalkTick();
     EXPECT_EQ(c_->Left(), 1005);
-    EXPECT_EQ(c_->Image1.left(), -1000);  // the offset uses the step before its snap
     WalkTick();
     EXPECT_EQ(c_->Left(), 2010);
-    EXPECT_EQ(c_->Image1.left(), -1005);
     EXPECT_EQ(c_->Top(), 960);
 }
 
@@ -215,7 +238,7 @@ TEST_F(Walking, ATickThatThrowsLeavesTheWindowRepainting) {
     c_->Move(0, 0);  // in view again, as the next row would place it
     UpdateWindow(c_->hwnd());  // painted now (an earlier test's close may have a quit queued)
     ASSERT_FALSE(GetUpdateRect(c_->hwnd(), nullptr, FALSE));
-    c_->Image1.SetLeft(c_->Image1.left() - 15);
+    c_->CRIMG(0).SetLeft(c_->CRIMG(0).left() - 15);
     EXPECT_TRUE(GetUpdateRect(c_->hwnd(), nullptr, FALSE)) << "a change asks for a paint";
 }
 
@@ -281,86 +304,132 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * CharaNo]);
 }
 
-TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
+// Every place the character window takes, as it happens.
+std::vector<POINT> g_places;
+LRESULT CALLBACK RecordPlaces(int code, WPARAM wp, LPARAM lp) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED && m->hwnd == CharacterWindow().hwnd()) {
+        const WINDOWPOS* p = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+        if (!(p->flags & SWP_NOMOVE)) g_places.push_back(POINT{p->x, p->y});
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A standing member flips its frames at every tick and never leaves its place, not even
+// for a moment: nothing under it is read.
+TEST_F(Walking, AStandingMemberFlipsEveryTickAndNeverLeavesItsPlace) {
     Member(1);
     Stay(true);
     c_->Move(3000, 1500);
-    TickStamp = 0;
     host_.SetNow(2026, 12, 16, 8, 0, 10);
-    WalkTick();
-    const ui::Picture first = c_->Image1.picture();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(c_->Left(), 3000);  // put back at its remembered place
-    EXPECT_EQ(c_->Image1.left(), 0);
-    EXPECT_EQ(TickStamp, 8 * 3600 + 10);
-    const std::int16_t phase = FramePhase[1];
-    WalkTick();
-    EXPECT_EQ(c_->Image1.picture(), first);  // same second: no new copy
-    EXPECT_NE(FramePhase[1], phase);          // but the frames flip
-    host_.Advance(1);
-    WalkTick();
-    EXPECT_EQ(c_->Image1.picture(), first);  // "more than a second" is not reached yet
-    host_.Advance(1);
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), first);
+    g_places.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordPlaces, nullptr, GetCurrentThreadId());
+    const long reads = ui::ScreenDCUses();
+    for (int i = 0; i < 8; ++i) {
+        const std::int16_t phase = FramePhase[1];
+        WalkTick();
+        EXPECT_NE(FramePhase[1], phase) << i;
+        EXPECT_EQ(c_->shapeShown(), c_->CRIMG(FramePhase[1] == 1 ? 1 : 0).picture().get()) << i;
+        host_.Advance(1);  // past the once-a-second mark of old, too
+    }
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(g_places.empty()) << "moved to " << g_places[0].x << "," << g_places[0].y;
     EXPECT_EQ(c_->Left(), 3000);
     EXPECT_EQ(c_->Top(), 1500);
+    EXPECT_EQ(ui::ScreenDCUses(), reads);
+    EXPECT_FALSE(AuxiliaryWindowLoaded());
     Stay(false);
 }
 
-TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
-    Member(1);
-    Stay(true);
-    c_->Move(3000, 1500);
-    TickStamp = 0;
-    host_.SetNow(2026, 12, 16, 23, 59, 59);
-    WalkTick();
-    ui::Picture last = c_->Image1.picture();
-    EXPECT_EQ(TickStamp, 86399);
-    host_.SetNow(2026, 12, 17, 0, 0, 1);  // two seconds later, on the next day
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), last);
-    EXPECT_EQ(TickStamp, 1);
-    last = c_->Image1.picture();
-    host_.SetNow(2026, 12, 17, 0, 0, 3);
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), last);
-    Stay(false);
-}
-
-// The stay-in-place tick puts the member aside while it reads the screen at its place; what
-// runs in the events it lets run meanwhile must not leave it there, nor move it elsewhere.
-TEST_F(Walking, AStandingMemberPutAsideComesBackWhateverRunsMeanwhile) {
+// What may happen between two standing ticks leaves the member where it should be.
+TEST_F(Walking, AStandingMemberHoldsThePlaceWhateverRunsBetweenTicks) {
     Member(1);
     struct Case { const char* what; std::function<void()> event; double left, top; };
     const Case cases[] = {
         {"an alarm's zoom (unloads the auxiliary window)", [] { AlarmZoom(); }, 3000, 1500},
         {"stay-in-place switched off", [] { ToggleStayInPlace(); }, 3000, 1500},
-        {"a key move, from where it stands", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }, 3480, 1500},
+        {"a key move", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }, 3480, 1500},
         {"a key move down", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_DOWN, 0); }, 3000, 1980},
     };
     host_.SetNow(2026, 12, 16, 8, 0, 10);
     for (const Case& k : cases) {
         Stay(true);
         c_->Move(3000, 1500);
-        TickStamp = 0;
-        PostedEvent event(k.event);
-        event.Post();
         StandTick();
-        EXPECT_EQ(event.runs, 1) << k.what;
+        k.event();
         EXPECT_EQ(c_->Left(), k.left) << k.what;
         EXPECT_EQ(c_->Top(), k.top) << k.what;
         if (StayInPlace()) {
-            StandTick();  // the same second: held where it is
-            EXPECT_EQ(c_->Left(), k.left) << k.what;
-            host_.Advance(2);
-            StandTick();  // the next refresh reads the screen there and keeps it there
+            for (int i = 0; i < 3; ++i) {
+                host_.Advance(1);
+                StandTick();
+            }
             EXPECT_EQ(c_->Left(), k.left) << k.what;
             EXPECT_EQ(c_->Top(), k.top) << k.what;
+            EXPECT_TRUE(c_->visible()) << k.what;
         }
     }
     Stay(false);
     UnloadAuxiliaryWindow();
+}
+
+// The window's shape is the frame's mask, pixel for pixel, for every pair in the store,
+// both frames, at every size the member is drawn at, and it changes with the frame.
+TEST_F(Walking, TheWindowTakesTheShapeOfTheFrameInViewAtEveryScale) {
+    for (int k = 1; k <= 3; ++k) {
+        SetMemberScale(k);
+        ASSERT_EQ(ui::ToPixels(c_->Width()), 32 * k);
+        for (int slot = 2; slot <= 16; slot += 2) {
+            SetImagePair(slot);
+            for (int frame = 0; frame < 2; ++frame) {
+                FrameFlip(FramePhase[0]);
+                const int shown = FramePhase[0] == 1 ? 1 : 0;
+                const DrawnCells cells = ReadDrawnCells(ImageStore[slot + shown]);
+                ASSERT_EQ(cells.width, 32) << slot;
+                EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), 0) << "slot " << slot + shown << " at " << k << "x";
+            }
+        }
+    }
+    // Frames out of view (a key at the screen's edge): nothing shows, until they come back.
+    c_->CRIMG(0).SetLeft(OffCellLeft());
+    c_->CRIMG(1).SetLeft(OffCellLeft());
+    c_->ShowFrameShape();
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(c_->hwnd(), shape), NULLREGION);
+    DeleteObject(shape);
+    c_->Move(0, 0);
+    WalkTick();
+    EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture()), 1), 0);
+    SetMemberScale(1);
+}
+
+// A click on a see-through pixel of the cell reaches the window behind; on a drawn one, the member.
+TEST_F(Walking, PointerHitsFollowTheMembersShape) {
+    struct Behind : ui::Form {
+        Behind() : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(0, 128, 128), false}) {}
+    } behind;
+    behind.Move(1500, 1500, 1500, 1500);
+    behind.Show();
+    Member(1);
+    c_->Move(1800, 1800);
+    c_->Show();
+    SetWindowPos(c_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ui::DoEvents();
+    RECT r{};
+    GetWindowRect(c_->hwnd(), &r);
+    const DrawnCells cells = ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture());
+    int clear = 0, drawn = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const HWND hit = WindowFromPoint(POINT{r.left + x, r.top + y});
+            if (cells.at(x, y)) drawn += hit == c_->hwnd();
+            else clear += hit == behind.hwnd();
+        }
+    int drawnCells = 0;
+    for (bool d : cells.drawn) drawnCells += d;
+    EXPECT_GT(drawnCells, 50);
+    EXPECT_EQ(drawn, drawnCells);
+    EXPECT_EQ(clear, 32 * 32 - drawnCells);
 }
 
 TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
@@ -411,6 +480,17 @@ TEST_F(Walking, TheClockTickLooksAtTheDiskOnceAMinuteWhileTheWatchIsOn) {
     ClockTick();
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]);
     InfoFreeSize = 0;
+}
+
+TEST_F(Walking, WalkingTicksReadNothingUnderTheMember) {
+    Member(4);
+    AutoChaingChara = kTrue;
+    c_->Move(ui::ScreenWidth() - 3000, 0);
+    const long reads = ui::ScreenDCUses();
+    for (int i = 0; i < 200; ++i) WalkTick();  // across the screen, a wrap and member changes
+    EXPECT_EQ(ui::ScreenDCUses(), reads);
+    EXPECT_EQ(c_->shapeShown(), c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture().get());
+    AutoChaingChara = kFalse;
 }
 
 TEST_F(Walking, TenThousandTicksLeakNoHandles) {
