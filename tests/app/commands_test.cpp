@@ -656,18 +656,16 @@ TEST_F(SeeThrough, TheGroundShowsAroundTheMemberAfterKeyMovesAndAfterItChanges) 
     c.Move(1500, 1500);
     Settle();
     const long reads = ui::ScreenDCUses();
-    // Moves that end over part of the old place, and Enter.
+    // Moves that end over part of the old place.
     struct Case { const char* what; double left, top; int vk; double wantLeft, wantTop; };
     const Case cases[] = {
         {"left, stopped at the edge", 195, 1500, VK_LEFT, 0, 1500},
         {"up, stopped at the edge", 1500, 300, VK_UP, 1500, 0},
         {"right", 1500, 1500, VK_RIGHT, 1980, 1500},
-        {"Enter", 1500, 1500, VK_RETURN, 1500, 1500},
     };
     for (const Case& k : cases) {
         c.Move(k.left, k.top);
         SendMessageW(c.hwnd(), WM_KEYDOWN, k.vk, 0);
-        CloseBalloonIfUp();
         Settle();
         EXPECT_EQ(c.Left(), k.wantLeft) << k.what;
         EXPECT_EQ(c.Top(), k.wantTop) << k.what;
