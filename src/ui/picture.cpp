@@ -180,8 +180,9 @@ bool SetWindowShape(HWND window, HRGN shape) {
         DeleteObject(copy);
         return false;
     }
-    // Drawn at once: the new shape never shows the window's old pixels.
-    if (!SetWindowRgn(window, copy, TRUE)) {
+    // Not redrawn by the system: the caller paints the frame that goes with the shape in
+    // the same update, and a redraw at every 10 ms tick doubles the ticks' cost.
+    if (!SetWindowRgn(window, copy, FALSE)) {
         DeleteObject(copy);  // only a region the system took is its own
         return false;
     }
