@@ -64,7 +64,7 @@ void BorderLabel::Paint(HDC dc) const {
 std::wstring FormatTimeHM(int hour, int minute) { return TwoDigits(hour) + L":" + TwoDigits(minute); }
 
 TovuriT::TovuriT(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
       // The frame first: it stays below the controls drawn over it.
       Frame1(*this, 120, 120, 6360, 2640),
       Label2(*this),
@@ -200,7 +200,6 @@ TovuriT::TovuriT(HICON icon)
 
 TovuriT::~TovuriT() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriT::OnLoad() {
@@ -208,10 +207,6 @@ void TovuriT::OnLoad() {
         SetIcon(icon_);
         Image1.SetPicture(ui::PictureFromIcon(icon_));
     }
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the row of buttons shows whole.
     const double room = TOVURIT_PNL_OK.top() + TOVURIT_PNL_OK.height() + kButtonMargin;

@@ -25,7 +25,8 @@ std::unique_ptr<TovuriA> g_about;
 }  // namespace
 
 TovuriA::TovuriA(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, RGB(192, 192, 192), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, RGB(192, 192, 192), true, nullptr, true,
+                             /*hiddenOwner*/ true}),
       line1Dark_(*this),
       line1Light_(*this),
       picture_(*this),
@@ -61,7 +62,6 @@ TovuriA::TovuriA(HICON icon)
 
 TovuriA::~TovuriA() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriA::OnLoad() {
@@ -70,11 +70,6 @@ void TovuriA::OnLoad() {
     const double growW = std::max(0.0, kInsideWidth - ScaleWidth());
     const double growH = std::max(0.0, kInsideHeight - ScaleHeight());
     if (growW > 0 || growH > 0) Move(Left(), Top(), Width() + growW, Height() + growH);
-
-    // An owned window gets no task bar button; the owner stays hidden.
-    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                             nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
 
     if (icon_) {
         SetIcon(icon_);

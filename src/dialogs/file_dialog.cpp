@@ -89,7 +89,7 @@ ui::Windowed::Kind FocusButton::Describe() const {
 // --- the dialog --------------------------------------------------------------------------
 
 FILE_IO::FILE_IO(HICON icon, FileRequest request)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
       Frame1(*this, kFrameLeft, kFrameTop, 5175, 5175),
       // Declared in tab order; places inside Frame1.
       FILE_NM(*this, 1860, 480, 2955, 300),
@@ -152,15 +152,10 @@ FILE_IO::FILE_IO(HICON icon, FileRequest request)
 
 FILE_IO::~FILE_IO() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void FILE_IO::OnLoad() {
     if (icon_) SetIcon(icon_);
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     ui::CenterForm(*this);
 
     const std::wstring& pattern = request_.kind.pattern;

@@ -71,7 +71,6 @@ private:
     HICON icon_;
     FileRequest request_;
     ChosenFile chosen_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int focusMode_ = 0;
     bool syncing_ = false;  // the lists are being set to each other, not by the user
     std::wstring namePart_;

@@ -86,7 +86,7 @@ void BorderedImage::Paint(HDC dc) const {
 // --- the picker -----------------------------------------------------------------------------
 
 TovuriB::TovuriB(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false, nullptr, true, /*hiddenOwner*/ true}),
       TovuriIconF(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
       // Windowed controls in tab order; places inside the frame.
       IconDrive1(*this, 180, 240, 2655, 315),
@@ -141,15 +141,10 @@ TovuriB::TovuriB(HICON icon)
 
 TovuriB::~TovuriB() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriB::OnLoad() {
     SetCaption(kLoadCaption);
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the frame shows whole.
     const double roomWidth = kFrameLeft + kFrameWidth + kFrameLeft;

@@ -81,7 +81,6 @@ private:
     std::array<ui::CommandButton*, 3> buttons_;
 
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int activeIconSlot_ = 0;
     std::vector<std::pair<std::wstring, bool>> remoteAnswers_;  // computer (upper case), allowed
     bool syncing_ = false;  // the lists are being set to each other, not by the user

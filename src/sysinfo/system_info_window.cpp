@@ -46,7 +46,7 @@ ui::Picture Slot(int n) { return n >= ImageStore.first && n <= ImageStore.last ?
 }  // namespace
 
 TovuriS::TovuriS(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
       TOVURIL_PN(*this),
       TOVURIS_ICO(*this),
       Label1(*this),
@@ -139,16 +139,11 @@ TovuriS::TovuriS(HICON icon)
 
 TovuriS::~TovuriS() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriS::OnLoad() {
     if (icon_) SetIcon(icon_);
     dialogOpen_.emplace();
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // Made for a thinner caption and border than systems draw today: where they are
     // thicker, the window grows so that the frame shows whole.
     const double room = kFrameTop + kFrameHeight + kFrameMargin;

@@ -26,6 +26,9 @@ struct FormStyle {
     const wchar_t* className = nullptr;
     // Minimized or maximized, the window goes back to its normal state at once.
     bool normalOnly = true;
+    // Owned by a hidden window of its own, made at the first load and kept until the form
+    // goes: an owned window gets no task bar button.
+    bool hiddenOwner = false;
 };
 
 // Results a dialog commonly hands back from ShowModal.
@@ -150,6 +153,7 @@ private:
 
     FormStyle style_;
     HWND hwnd_ = nullptr;
+    HWND hiddenOwner_ = nullptr;  // FormStyle::hiddenOwner
     std::wstring caption_;
     HICON icon_ = nullptr;
     RECT pending_{0, 0, 0, 0};  // pixels, kept while the window does not exist

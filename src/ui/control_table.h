@@ -1,0 +1,88 @@
+// A dialog's controls as one table: each row names a control and gives its kind, the frame
+// it stands in, its index in a control array, its place and size in twips (within the frame
+// when it has one), its caption, its font and its place in the tab order. The form declares
+// its controls as members, binds each to its name, and the table lays them all out; the
+// handlers are bound by name beside the table.
+#pragma once
+
+#include "ui/fonts.h"
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+namespace kesomaru::ui {
+
+class Frame;
+
+enum class ControlKind { Label, CheckBox, OptionButton, TextBox, Frame, CommandButton };
+
+struct ControlRow {
+    const wchar_t* name;
+    ControlKind kind;
+    const wchar_t* frame;  // the frame's name; nullptr: the form itself
+    int index;             // in a control array; -1: a single control
+    double left, top, width, height;
+    const wchar_t* caption;  // nullptr: the control shows no caption (a text box's text is the program's)
+    FontSpec font;
+    int tabIndex;  // windowed controls; -1 for a label, which takes no focus
+};
+
+// One member of the form, bound to its name (and index in a control array).
+class ControlSlot {
+public:
+    template <typename C>
+    ControlSlot(const wchar_t* name, C& control, int index = -1);
+
+    const wchar_t* name;
+    int index;
+    ControlKind kind;
+    Frame* asFrame = nullptr;
+    std::function<void(const ControlRow&, Frame* frame)> apply;
+};
+
+// Lays out every bound control from its row. Every row must find its control, of the kind
+// the row says, and every control its row: a table that does not match its form is a
+// mistake in the program, and throws std::logic_error when the form is made.
+void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots);
+inline void LayOut(std::span<const ControlRow> rows, std::initializer_list<ControlSlot> slots) {
+    LayOut(rows, std::span<const ControlSlot>(slots.begin(), slots.size()));
+}
+
+}  // namespace kesomaru::ui
+
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/text_box.h"
+
+#include <type_traits>
+
+namespace kesomaru::ui {
+
+template <typename C>
+ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i) {
+    if constexpr (std::is_base_of_v<Label, C>) kind = ControlKind::Label;
+    else if constexpr (std::is_base_of_v<CheckBox, C>) kind = ControlKind::CheckBox;
+    else if constexpr (std::is_base_of_v<OptionButton, C>) kind = ControlKind::OptionButton;
+    else if constexpr (std::is_base_of_v<TextBox, C>) kind = ControlKind::TextBox;
+    else if constexpr (std::is_base_of_v<Frame, C>) kind = ControlKind::Frame;
+    else if constexpr (std::is_base_of_v<CommandButton, C>) kind = ControlKind::CommandButton;
+    else static_assert(!sizeof(C), "a control kind the table does not know");
+    if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
+    apply = [&control](const ControlRow& row, Frame* frame) {
+        control.Move(row.left, row.top, row.width, row.height);
+        control.SetFont(row.font);
+        if constexpr (std::is_base_of_v<TextBox, C>) {
+            if (row.caption) control.SetText(row.caption);
+        } else {
+            if (row.caption) control.SetCaption(row.caption);
+        }
+        if constexpr (!std::is_base_of_v<Label, C>) {
+            control.SetFrame(frame);
+            if (row.tabIndex >= 0) control.SetTabIndex(row.tabIndex);
+        }
+    };
+}
+
+}  // namespace kesomaru::ui
