@@ -166,12 +166,13 @@ void FILE_IO::OnLoad() {
     chosen_.reset();
 
     // The drive first: a drive change moves the directory list to that drive's own directory.
-    syncing_ = true;
-    bool opened = !request_.dir.empty() && DirList.SetPath(request_.dir).empty();
-    if (const std::wstring* remembered = RememberedDirFor(pattern))
-        opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() && DirList.SetPath(*remembered).empty();
-    if (!opened) DirList.SetPath(ProgramDir());
-    syncing_ = false;
+    lists_.Quietly([&] {
+        bool opened = !request_.dir.empty() && DirList.SetPath(request_.dir).empty();
+        if (const std::wstring* remembered = RememberedDirFor(pattern))
+            opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() &&
+                     DirList.SetPath(*remembered).empty();
+        if (!opened) DirList.SetPath(ProgramDir());
+    });
     DirectoryChanged();
 }
 
@@ -203,31 +204,11 @@ void FILE_IO::Complain(const std::wstring& text) {
 }
 
 void FILE_IO::DirectoryChanged() {
-    const std::wstring& path = DirList.path();
-    FileBOX.SetPath(path);  // a directory that cannot be read shows its files as they were
-    DIR_NM.SetCaption(path);
-    // A typed path may lead to another drive: the drive list follows it quietly.
-    if (path.size() >= 2 && path[1] == L':' && Drive.drive() != LowerText(path.substr(0, 1))[0]) {
-        const bool was = std::exchange(syncing_, true);
-        Drive.SetDrive(path[0]);
-        syncing_ = was;
-    }
+    lists_.DirectoryChanged();
+    DIR_NM.SetCaption(DirList.path());
 }
 
-void FILE_IO::DriveChanged() {
-    if (syncing_) return;
-    const std::wstring old = DirList.path();
-    // "d:" alone is the drive's own current directory.
-    const std::wstring error = DirList.SetPath(std::wstring(1, Drive.drive()) + L":");
-    if (error.empty()) return;
-    Complain(error);
-    // The drive list shows the drive whose directories are shown.
-    if (old.size() >= 2 && old[1] == L':') {
-        syncing_ = true;
-        Drive.SetDrive(old[0]);
-        syncing_ = false;
-    }
-}
+void FILE_IO::DriveChanged() { lists_.DriveChanged(); }
 
 void FILE_IO::OkAction() {
     switch (focusMode_) {

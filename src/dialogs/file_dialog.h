@@ -72,7 +72,7 @@ private:
     FileRequest request_;
     ChosenFile chosen_;
     int focusMode_ = 0;
-    bool syncing_ = false;  // the lists are being set to each other, not by the user
+    ui::DriveDirFiles lists_{Drive, DirList, &FileBOX, [this](const std::wstring& e) { Complain(e); }};
     std::wstring namePart_;
 };
 

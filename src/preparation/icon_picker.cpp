@@ -156,12 +156,12 @@ void TovuriB::OnLoad() {
 
     // The remembered directory, when it can be opened; else the process's own. No box:
     // a directory gone since is no news at opening.
-    syncing_ = true;
-    IconDir1.SetPath(CurrentDir());
-    if (AnimeIcoDir.size() >= 2 && AnimeIcoDir[1] == L':' && IconDrive1.SetDrive(AnimeIcoDir[0]).empty())
-        IconDir1.SetPath(AnimeIcoDir.substr(0, 2));
-    if (!AnimeIcoDir.empty()) IconDir1.SetPath(AnimeIcoDir);
-    syncing_ = false;
+    lists_.Quietly([&] {
+        IconDir1.SetPath(CurrentDir());
+        if (AnimeIcoDir.size() >= 2 && AnimeIcoDir[1] == L':' && IconDrive1.SetDrive(AnimeIcoDir[0]).empty())
+            IconDir1.SetPath(AnimeIcoDir.substr(0, 2));
+        if (!AnimeIcoDir.empty()) IconDir1.SetPath(AnimeIcoDir);
+    });
     DirectoryChanged();
 
     IconPtnList.Clear();
@@ -198,29 +198,12 @@ void TovuriB::OnMouseDown(int button, int, double x, double y) {
 
 std::wstring TovuriB::ShownDir() const { return IconDir1.path(); }
 
-void TovuriB::DirectoryChanged() {
-    const std::wstring& path = IconDir1.path();
-    IconFile1.SetPath(path);  // a directory that cannot be read shows its files as they were
-    // The drive list shows the drive of the directory, quietly.
-    if (path.size() >= 2 && path[1] == L':' && IconDrive1.drive() != static_cast<wchar_t>(towlower(path[0]))) {
-        const bool was = std::exchange(syncing_, true);
-        IconDrive1.SetDrive(path[0]);
-        syncing_ = was;
-    }
-}
+void TovuriB::DirectoryChanged() { lists_.DirectoryChanged(); }
 
-void TovuriB::DriveChanged() {
-    if (syncing_) return;
-    const std::wstring old = IconDir1.path();
-    // "d:" alone is the drive's own current directory.
-    const std::wstring error = IconDir1.SetPath(std::wstring(1, IconDrive1.drive()) + L":");
-    if (error.empty()) return;
+void TovuriB::DriveChanged() { lists_.DriveChanged(); }
+
+void TovuriB::DriveRefused(const std::wstring& error) {
     host::prompts().ShowMessage(hwnd(), error, Caption(), MB_OK | MB_ICONEXCLAMATION);
-    if (old.size() >= 2 && old[1] == L':') {
-        syncing_ = true;
-        IconDrive1.SetDrive(old[0]);
-        syncing_ = false;
-    }
 }
 
 void TovuriB::PatternClicked() {
