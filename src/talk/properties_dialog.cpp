@@ -127,23 +127,23 @@ using K = ControlKind;
 constexpr double kW = kCheckWidth, kH = kCheckHeight;
 const ui::ControlRow kPropertiesTable[] = {
     // name                  kind            frame      index left  top   width  height  caption                                 font        tab
-    {L"CharaTop",            K::CheckBox,    nullptr,   -1,   360,  420,  kW,    kH,     L"いつも見えてる(&T)",                  kGothic,    0},
-    {L"TovuriP_ScrenSaver",  K::CheckBox,    nullptr,   -1,   360,  840,  kW,    kH,     L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)",           kGothic,    1},
-    {L"TovuriP_RandomMsg",   K::CheckBox,    nullptr,   -1,   360,  1260, kW,    kH,     L"たまにひとりごとを言う(&R)",          kGothic,    2},
-    {L"Label1",              K::Label,       nullptr,   0,    360,  1860, 2655,  255,    L"ふきだし自動復帰時間(&W)",            kGothic,    -1},
-    {L"AutoRerunTime",       K::TextBox,     nullptr,   -1,   3120, 1800, 735,   330,    nullptr,                                 kGothic,    3},
-    {L"Label1",              K::Label,       nullptr,   1,    3960, 1860, 435,   255,    L"秒",                                   kGothic,    -1},
-    {L"Frame2",              K::Frame,       nullptr,   -1,   360,  2280, 4575,  1395,   L"ふきだしの大きさ",                    kFrameFont, 4},
-    {L"FukidashiSise",       K::OptionButton, L"Frame2", 0,   240,  360,  4215,  kOptionHeight, L"文字数によりサイズを自動調整する(&A)", kFrameFont, 5},
-    {L"FukidashiSise",       K::OptionButton, L"Frame2", 1,   240,  840,  1095,  kOptionHeight, L"標準(&N)",                 kFrameFont, 6},
-    {L"FukidashiSise",       K::OptionButton, L"Frame2", 2,   1440, 840,  1335,  kOptionHeight, L"大きい(&L)",               kFrameFont, 7},
-    {L"FukidashiSise",       K::OptionButton, L"Frame2", 3,   2880, 840,  1575,  kOptionHeight, L"特大(&H)",                 kFrameFont, 8},
+    {L"CharaTop",            K::CheckBox,    nullptr,   -1,   360,  420,  kW,    kH,     L"いつも見えてる(&T)",                  &kGothic,    0},
+    {L"TovuriP_ScrenSaver",  K::CheckBox,    nullptr,   -1,   360,  840,  kW,    kH,     L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)",           &kGothic,    1},
+    {L"TovuriP_RandomMsg",   K::CheckBox,    nullptr,   -1,   360,  1260, kW,    kH,     L"たまにひとりごとを言う(&R)",          &kGothic,    2},
+    {L"Label1",              K::Label,       nullptr,   0,    360,  1860, 2655,  255,    L"ふきだし自動復帰時間(&W)",            &kGothic,    -1},
+    {L"AutoRerunTime",       K::TextBox,     nullptr,   -1,   3120, 1800, 735,   330,    nullptr,                                 &kGothic,    3},
+    {L"Label1",              K::Label,       nullptr,   1,    3960, 1860, 435,   255,    L"秒",                                   &kGothic,    -1},
+    {L"Frame2",              K::Frame,       nullptr,   -1,   360,  2280, 4575,  1395,   L"ふきだしの大きさ",                    &kFrameFont, 4},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 0,   240,  360,  4215,  kOptionHeight, L"文字数によりサイズを自動調整する(&A)", &kFrameFont, 5},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 1,   240,  840,  1095,  kOptionHeight, L"標準(&N)",                 &kFrameFont, 6},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 2,   1440, 840,  1335,  kOptionHeight, L"大きい(&L)",               &kFrameFont, 7},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 3,   2880, 840,  1575,  kOptionHeight, L"特大(&H)",                 &kFrameFont, 8},
     // These two have no mnemonic (W, the natural one for the second, is the delay field's).
-    {L"AllMonitorsCheck",    K::CheckBox,    nullptr,   -1,   360,  3780, kWideCheckWidth, kH, L"全モニターを巡回",                kGothic,    9},
-    {L"StartWithWindows",    K::CheckBox,    nullptr,   -1,   360,  4200, kWideCheckWidth, kH, L"Windows の起動時にパトロール開始", kGothic,    10},
-    {L"TOVURIP_OK",          K::CommandButton, nullptr, -1,   360,  kButtonTop, kButtonWidth, kButtonHeight, L"&OK",             kOkFont,    11},
-    {L"TOVURIT_PNL_CANCEL",  K::CommandButton, nullptr, -1,   1980, kButtonTop, kButtonWidth, kButtonHeight, L"ｷｬﾝｾﾙ",           kGothic,    12},
-    {L"TOVURIP_HELP",        K::CommandButton, nullptr, -1,   3660, kButtonTop, kButtonWidth, kButtonHeight, L"ﾍﾙﾌﾟ(&H)",        kGothic,    13},
+    {L"AllMonitorsCheck",    K::CheckBox,    nullptr,   -1,   360,  3780, kWideCheckWidth, kH, L"全モニターを巡回",                &kGothic,    9},
+    {L"StartWithWindows",    K::CheckBox,    nullptr,   -1,   360,  4200, kWideCheckWidth, kH, L"Windows の起動時にパトロール開始", &kGothic,    10},
+    {L"TOVURIP_OK",          K::CommandButton, nullptr, -1,   360,  kButtonTop, kButtonWidth, kButtonHeight, L"&OK",             &kOkFont,    11},
+    {L"TOVURIT_PNL_CANCEL",  K::CommandButton, nullptr, -1,   1980, kButtonTop, kButtonWidth, kButtonHeight, L"ｷｬﾝｾﾙ",           &kGothic,    12},
+    {L"TOVURIP_HELP",        K::CommandButton, nullptr, -1,   3660, kButtonTop, kButtonWidth, kButtonHeight, L"ﾍﾙﾌﾟ(&H)",        &kGothic,    13},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace kesomaru::ui {
 
 class Frame;
 
-enum class ControlKind { Label, CheckBox, OptionButton, TextBox, Frame, CommandButton };
+enum class ControlKind { Label, Image, CheckBox, OptionButton, TextBox, ComboBox, ScrollBar, Frame, CommandButton };
 
 struct ControlRow {
     const wchar_t* name;
@@ -24,8 +24,8 @@ struct ControlRow {
     const wchar_t* frame;  // the frame's name; nullptr: the form itself
     int index;             // in a control array; -1: a single control
     double left, top, width, height;
-    const wchar_t* caption;  // nullptr: the control shows no caption (a text box's text is the program's)
-    FontSpec font;
+    const wchar_t* caption;  // nullptr: none set here (a text box's text is the program's)
+    const FontSpec* font;    // nullptr: the control's own
     int tabIndex;  // windowed controls; -1 for a label, which takes no focus
 };
 
@@ -54,7 +54,11 @@ inline void LayOut(std::span<const ControlRow> rows, std::initializer_list<Contr
 
 #include "ui/buttons.h"
 #include "ui/controls.h"
+#include "ui/lists.h"
+#include "ui/ranges.h"
 #include "ui/text_box.h"
+
+#include <stdexcept>
 
 #include <type_traits>
 
@@ -63,6 +67,9 @@ namespace kesomaru::ui {
 template <typename C>
 ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i) {
     if constexpr (std::is_base_of_v<Label, C>) kind = ControlKind::Label;
+    else if constexpr (std::is_base_of_v<Image, C>) kind = ControlKind::Image;
+    else if constexpr (std::is_base_of_v<ComboBox, C>) kind = ControlKind::ComboBox;
+    else if constexpr (std::is_base_of_v<ScrollBar, C>) kind = ControlKind::ScrollBar;
     else if constexpr (std::is_base_of_v<CheckBox, C>) kind = ControlKind::CheckBox;
     else if constexpr (std::is_base_of_v<OptionButton, C>) kind = ControlKind::OptionButton;
     else if constexpr (std::is_base_of_v<TextBox, C>) kind = ControlKind::TextBox;
@@ -72,13 +79,16 @@ ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i
     if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
     apply = [&control](const ControlRow& row, Frame* frame) {
         control.Move(row.left, row.top, row.width, row.height);
-        control.SetFont(row.font);
-        if constexpr (std::is_base_of_v<TextBox, C>) {
-            if (row.caption) control.SetText(row.caption);
-        } else {
-            if (row.caption) control.SetCaption(row.caption);
+        if (row.font) {
+            if constexpr (requires { control.SetFont(*row.font); }) control.SetFont(*row.font);
+            else throw std::logic_error("a font for a control that shows no text");
         }
-        if constexpr (!std::is_base_of_v<Label, C>) {
+        if (row.caption) {
+            if constexpr (std::is_base_of_v<TextBox, C>) control.SetText(row.caption);
+            else if constexpr (requires { control.SetCaption(row.caption); }) control.SetCaption(row.caption);
+            else throw std::logic_error("a caption for a control that has none");
+        }
+        if constexpr (std::is_base_of_v<Windowed, C>) {
             control.SetFrame(frame);
             if (row.tabIndex >= 0) control.SetTabIndex(row.tabIndex);
         }

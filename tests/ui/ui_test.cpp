@@ -1062,12 +1062,12 @@ TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
         ui::Label label{*this};
         ui::CommandButton ok{*this, 0, 0, 0, 0};
         std::vector<ui::ControlRow> rows{
-            {L"ok", K::CommandButton, nullptr, -1, 120, 2400, 1200, 375, L"&OK", kFont, 0},
-            {L"frame", K::Frame, nullptr, -1, 120, 600, 3000, 1200, L"Size", kFont, 1},
-            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", kFont, 3},
-            {L"opt", K::OptionButton, L"frame", 0, 120, 300, 1200, 375, L"&Small", kFont, 2},
-            {L"check", K::CheckBox, nullptr, -1, 120, 120, 2400, 375, L"&Always", kFont, 4},
-            {L"label", K::Label, nullptr, -1, 120, 1900, 2000, 255, L"Note", kFont, -1},
+            {L"ok", K::CommandButton, nullptr, -1, 120, 2400, 1200, 375, L"&OK", &kFont, 0},
+            {L"frame", K::Frame, nullptr, -1, 120, 600, 3000, 1200, L"Size", &kFont, 1},
+            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
+            {L"opt", K::OptionButton, L"frame", 0, 120, 300, 1200, 375, L"&Small", &kFont, 2},
+            {L"check", K::CheckBox, nullptr, -1, 120, 120, 2400, 375, L"&Always", &kFont, 4},
+            {L"label", K::Label, nullptr, -1, 120, 1900, 2000, 255, L"Note", &kFont, -1},
         };
         void LayOutWith() {
             ui::LayOut(rows, {{L"check", check}, {L"frame", frame}, {L"opt", first, 0}, {L"opt", second, 1},
@@ -1103,7 +1103,7 @@ TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
         std::function<void(Tabled&)> spoil;
     };
     const Bad bad[] = {
-        {"a row without a control", [](Tabled& t) { t.rows.push_back({L"gone", K::CheckBox, nullptr, -1, 0, 0, 1, 1, L"", kFont, 5}); }},
+        {"a row without a control", [](Tabled& t) { t.rows.push_back({L"gone", K::CheckBox, nullptr, -1, 0, 0, 1, 1, L"", &kFont, 5}); }},
         {"a row of another kind", [](Tabled& t) { t.rows[4].kind = K::OptionButton; }},
         {"a frame that is not there", [](Tabled& t) { t.rows[2].frame = L"nowhere"; }},
         {"a control without a row", [](Tabled& t) { t.rows.pop_back(); }},
