@@ -16,12 +16,12 @@ namespace kesomaru::ui {
 
 class Frame;
 
-enum class ControlKind { Label, Image, CheckBox, OptionButton, TextBox, ComboBox, ScrollBar, Frame, CommandButton };
+enum class ControlKind { Label, Image, CheckBox, OptionButton, TextBox, ComboBox, ListBox, ScrollBar, Frame, CommandButton };
 
 struct ControlRow {
     const wchar_t* name;
     ControlKind kind;
-    const wchar_t* frame;  // the frame's name; nullptr: the form itself
+    const wchar_t* frame;  // the frame's name (a row after the frame's own); nullptr: the form
     int index;             // in a control array; -1: a single control
     double left, top, width, height;
     const wchar_t* caption;  // nullptr: none set here (a text box's text is the program's)
@@ -69,6 +69,7 @@ ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i
     if constexpr (std::is_base_of_v<Label, C>) kind = ControlKind::Label;
     else if constexpr (std::is_base_of_v<Image, C>) kind = ControlKind::Image;
     else if constexpr (std::is_base_of_v<ComboBox, C>) kind = ControlKind::ComboBox;
+    else if constexpr (std::is_base_of_v<ListBox, C>) kind = ControlKind::ListBox;
     else if constexpr (std::is_base_of_v<ScrollBar, C>) kind = ControlKind::ScrollBar;
     else if constexpr (std::is_base_of_v<CheckBox, C>) kind = ControlKind::CheckBox;
     else if constexpr (std::is_base_of_v<OptionButton, C>) kind = ControlKind::OptionButton;
@@ -78,7 +79,13 @@ ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i
     else static_assert(!sizeof(C), "a control kind the table does not know");
     if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
     apply = [&control](const ControlRow& row, Frame* frame) {
-        control.Move(row.left, row.top, row.width, row.height);
+        if constexpr (std::is_base_of_v<Windowed, C>) {
+            control.Move(row.left, row.top, row.width, row.height);
+        } else {
+            // A windowless control is drawn by the form: in a frame, it stands at the frame's place.
+            const double dx = frame ? frame->left() : 0, dy = frame ? frame->top() : 0;
+            control.Move(dx + row.left, dy + row.top, row.width, row.height);
+        }
         if (row.font) {
             if constexpr (requires { control.SetFont(*row.font); }) control.SetFont(*row.font);
             else throw std::logic_error("a font for a control that shows no text");
