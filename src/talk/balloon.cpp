@@ -192,6 +192,10 @@ Speech& BalloonSpeech() {
     struct Balloon final : Speech {
         void Toggle() override { ShowBalloon(); }
         void CloseIfUp() override { CloseBalloonIfUp(); }
+        void Say(const std::wstring& text) override {
+            TalkMode = 0;
+            ShowBalloon(text);
+        }
         void SetText(const std::wstring& text) override { SetBalloonText(text); }
         void TalkingTick() override { kesomaru::TalkingTick(); }
     };
