@@ -145,6 +145,8 @@ TEST_F(RemoteSay, ALineIsSaidFromTheQueueNotInsideTheSendersCall) {
     RunPosted();
     EXPECT_EQ(TalkMode, 1);
     EXPECT_EQ(Said(), line);
+    EXPECT_TRUE(BalloonWindow().visible());
+    EXPECT_NE(GetActiveWindow(), BalloonWindow().hwnd());  // the keyboard stays where it was
     EXPECT_EQ(host_.played, std::vector<std::wstring>{L"C:\\m.wav"});  // the member's sound, as for a chatter line
     EXPECT_TRUE(host_.boxes.empty());
     // The chatter waits its whole interval from here.

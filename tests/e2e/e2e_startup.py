@@ -104,25 +104,50 @@ check(p.poll() is None, "the first instance keeps running")
 # /say from a second start: the running patrol's member says the text in its balloon, the
 # second start ends with 0 and shows no box.
 if char:
-    if windows("^ふきだし$"):
-        press(char, "Return")  # a greeting still up
-        time.sleep(1)
-    press(char, "Return")
-    balloon = wait_window("^ふきだし$", 10)
-    check(balloon is not None, "Enter shows the greeting")
+    # A left press on the member toggles the balloon with its greeting.
+    def press_member():
+        time.sleep(0.8)  # never two presses taken for a double click
+        x, y, w, h = geometry(char)
+        run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1", "mousemove", "900", "700")
+
+    def balloon_now(up, timeout=5):
+        end = time.time() + timeout
+        while time.time() < end and bool(windows("^ふきだし$")) != up:
+            time.sleep(0.2)
+        return bool(windows("^ふきだし$")) == up
+
+    for _ in range(3):  # a loaded machine may miss a press
+        if balloon_now(False, 1):
+            break
+        press_member()
+    for _ in range(3):
+        press_member()
+        if balloon_now(True):
+            break
+    balloon = wait_window("^ふきだし$", 1)
+    check(balloon is not None, "a press on the member shows the greeting")
     greeting = balloon_pixels(balloon) if balloon else []
     check(greeting.count((0, 0, 0)) > 50, "the greeting's text shows in the balloon")
-    press(char, "Return")
-    end = time.time() + 5
-    while time.time() < end and windows("^ふきだし$"):
-        time.sleep(0.2)
-    check(not windows("^ふきだし$"), "Enter closes the balloon again")
+    for _ in range(3):
+        press_member()
+        if balloon_now(False):
+            break
+    check(not windows("^ふきだし$"), "a press closes the balloon again")
+    # The keyboard stays with the program in front (here the X window under the desktop pattern).
+    desk = windows("^e2e desktop$")
+    if desk:
+        run("xdotool", "windowfocus", "--sync", str(desk[0]))
+    focus = run("xdotool", "getwindowfocus").stdout.strip()
     rc = exit_code(start("/say", SAID))
     check(rc == 0, f"/say ends with 0 ({rc})")
     balloon = wait_window("^ふきだし$", 10)
     check(balloon is not None, "the member says the line from /say")
     said = balloon_pixels(balloon) if balloon else None
     check(said == greeting, "the balloon shows the text exactly as the same text looks as the greeting")
+    run("import", "-window", "root", os.path.join(BUILD, "e2e_startup_say.png"))
+    time.sleep(1)
+    now = run("xdotool", "getwindowfocus").stdout.strip()
+    check(bool(desk) and now == focus, f"the keyboard stays where it was ({focus} before, {now} after)")
     check(not windows("^Kesomaru$"), "/say shows no box")
     check(p.poll() is None, "the first instance keeps running after /say")
 
