@@ -64,7 +64,7 @@ reg_set("Control", "AutoRerunTime", "77")
 reg_set("Profile", "Profile1TokuiWaza", "7")
 reg_set("Control", "RandomMessage", "0")  # the balloon opens only when asked
 # The greeting is the text /say sends below: what the balloon must look like with it.
-SAID = 'ビルド完了: 0 エラー "ok" & 100%'
+SAID = 'ビルド完了 "ok" & 5%'  # short enough to show whole in the widest balloon
 reg_set_text("Profile", {"Profile1Message": SAID})
 reg_delete_value(KEY, "Version")
 check(reg_get("", "Version") is None, "the Version value is gone before the start")
