@@ -264,7 +264,7 @@ void StartUp(TovuriC& c) {
 }
 
 void InitProgram(TovuriC& c) {
-    c.SetCaption(L"ｹｿﾏﾙ 巡回中!");
+    c.SetCaption(kPatrolCaption);
     StartDir = CurrentDir();
     StartDrive = AnsiLeft(StartDir, 2);
     const std::wstring appDir = WithBackslash(ProgramDir());
