@@ -5,8 +5,8 @@
 #include "character/patrol_state.h"
 #include "character/speech.h"
 #include "core/dialog_open.h"
-#include "host/host.h"
-#include "talk/talk_state.h"
+#include "talk/chatter.h"
+#include "ui/form.h"
 #include "ui/timer.h"
 
 #include <cwctype>
@@ -15,9 +15,6 @@
 namespace kesomaru {
 
 namespace {
-
-// Every form of the program, the character window too, is of this class.
-constexpr wchar_t kFormClass[] = L"KesomaruForm";
 
 std::optional<std::wstring> g_waiting;  // the latest line not yet said
 
@@ -42,7 +39,7 @@ BOOL CALLBACK LookAt(HWND h, LPARAM lp) {
     GetWindowThreadProcessId(h, &pid);
     if (pid == s.self) return TRUE;
     wchar_t cls[32] = {};
-    if (!GetClassNameW(h, cls, 32) || lstrcmpW(cls, kFormClass) != 0) return TRUE;
+    if (!GetClassNameW(h, cls, 32) || lstrcmpW(cls, ui::kFormClass) != 0) return TRUE;
     wchar_t caption[32] = {};
     GetWindowTextW(h, caption, 32);
     if (lstrcmpW(caption, kPatrolCaption) != 0) return TRUE;
@@ -220,10 +217,7 @@ void ShowWaitingLine() {
     const std::wstring line = std::move(*g_waiting);
     g_waiting.reset();
     speech().Say(line);
-    // The chatter waits its whole interval from here, as after an alarm.
-    LocalTime t = host::clock().Now();
-    t.millisecond = 0;
-    LastChatter = ToSerial(t);
+    ChatterWaitsFromNow();  // as after an alarm
 }
 
 bool HasWaitingLine() { return g_waiting.has_value(); }

@@ -18,9 +18,9 @@
 
 namespace kesomaru::ui {
 
-namespace {
-
 const wchar_t kFormClass[] = L"KesomaruForm";
+
+namespace {
 
 int ShiftState() {
     return ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |

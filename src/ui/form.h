@@ -31,6 +31,10 @@ struct FormStyle {
     bool hiddenOwner = false;
 };
 
+// The engine's own window class: every form without a class of its own, the character
+// window too (a second start finds the running patrol by it).
+extern const wchar_t kFormClass[];
+
 // Results a dialog commonly hands back from ShowModal.
 enum ModalResult : int { kCancel = 0, kOk = 1 };
 
