@@ -3,6 +3,8 @@
 // own. The decoding is the system's imaging component (WIC).
 #pragma once
 
+#include "host/plugin_record.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -19,19 +21,7 @@ struct SpiFormat {
 
 extern const SpiFormat kFormat;
 
-// The published record, byte-packed. In a 64-bit program the text-information handle is
-// pointer-sized; the packing stays as published.
-#pragma pack(push, 1)
-struct PictureInfo {
-    long left, top;
-    long width, height;
-    WORD x_density, y_density;
-    short colorDepth;
-    HLOCAL hInfo;
-};
-#pragma pack(pop)
-static_assert(sizeof(long) == 4, "the record's longs are 32-bit");
-static_assert(sizeof(PictureInfo) == 22 + sizeof(HLOCAL), "the record is byte-packed");
+using PictureInfo = kesomaru::PluginPictureInfo;
 
 // The interface's result codes.
 enum : int {

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "host/host.h"
 #include "talk/balloon.h"
+#include "talk/chatter.h"
 #include "talk/talk_state.h"
 #include "ui/screen.h"
 
@@ -22,14 +23,6 @@ namespace kesomaru {
 namespace {
 std::wstring g_deferred;  // the text of an alarm that fired while a full-screen program was up
 bool g_hasDeferred = false;
-
-void QuietChatterFromNow() {
-    // The chatter waits its whole interval from here: a line due in this very tick
-    // would replace the alarm's text before anyone could read it.
-    LocalTime t = host::clock().Now();
-    t.millisecond = 0;
-    LastChatter = ToSerial(t);
-}
 }  // namespace
 
 void ShowDeferredAlarm() {
@@ -39,7 +32,7 @@ void ShowDeferredAlarm() {
     AlarmZoom();
     CharacterWindow().Show();
     ShowBalloon(g_deferred);
-    QuietChatterFromNow();
+    ChatterWaitsFromNow();
 }
 
 void ArmAlarms(double secondsOfDay) {
@@ -105,7 +98,7 @@ void AlarmCheck() {
         CharacterWindow().Show();
         ShowBalloon(a.Message);
         if (a.SoundCheck != 0 && !host::programs().PlayWave(a.Soundfile)) host::programs().Beep();
-        QuietChatterFromNow();
+        ChatterWaitsFromNow();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "host/host.h"
 #include "talk/balloon.h"
+#include "ui/control_table.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 
@@ -63,24 +64,68 @@ void BorderLabel::Paint(HDC dc) const {
 
 std::wstring FormatTimeHM(int hour, int minute) { return TwoDigits(hour) + L":" + TwoDigits(minute); }
 
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the dialog, in twips in the window's client area. The decorations drawn
+// around the time panel and the tabs (the twenty lines) are placed by the showing.
+const ui::ControlRow kAlarmTable[] = {
+    // name                 kind              frame    index left  top   width height caption          font           tab
+    {L"Frame1",             K::Frame,         nullptr, -1,  120,  120,  6360, 2640,  nullptr,         &kGothic,      0},
+    {L"Label2",             K::Label,         nullptr, -1,  300,  660,  2295, 765,   nullptr,         &kPanelFont,   -1},
+    {L"TOVURIT_PNL_TIME",   K::Label,         nullptr, 1,   510,  675,  1965, 675,   L"00:00",        &kTimeFont,    -1},
+    {L"TOVURIT_PNL_TIME",   K::Label,         nullptr, 0,   540,  690,  1935, 690,   L"00:00",        &kTimeFont,    -1},
+    {L"TOVURIT_TIME_LBL",   K::Label,         nullptr, -1,  300,  660,  2295, 735,   nullptr,         nullptr,       -1},
+    {L"Label1",             K::Label,         nullptr, 1,   2760, 720,  375,  285,   L"時",           &kCaptionFont, -1},
+    {L"Label1",             K::Label,         nullptr, 0,   2760, 1140, 375,  285,   L"分",           &kCaptionFont, -1},
+    {L"TOVURIT_PNL_SCRL1",  K::ScrollBar,     nullptr, -1,  3180, 720,  1755, 285,   nullptr,         nullptr,       1},
+    {L"TOVURIT_PNL_SCRL2",  K::ScrollBar,     nullptr, -1,  3180, 1140, 1755, 285,   nullptr,         nullptr,       2},
+    {L"TOVURIT_HELP",       K::CommandButton, nullptr, -1,  5160, 1080, 1155, 375,   L"ﾍﾙﾌﾟ(&H)",     &kGothic,      3},
+    {L"Image1",             K::Image,         nullptr, -1,  5520, 480,  480,  480,   nullptr,         nullptr,       -1},
+    {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 1,   300,  1740, 1000, 375,   L"無効",         &kGothic,      4},
+    {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 2,   1200, 1740, 1000, 375,   L"一度",         &kGothic,      5},
+    {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 3,   2100, 1740, 1000, 375,   L"毎日",         &kGothic,      6},
+    {L"TOVURIT_PNL_COMBO1", K::ComboBox,      nullptr, -1,  3180, 1740, 3135, 345,   nullptr,         &kGothic,      7},
+    {L"TOVURIT_PNL_CHKW",   K::CheckBox,      nullptr, -1,  300,  2240, 1515, 375,   L"サウンド",     &kGothic,      8},
+    {L"TOVURIT_PNL_WAVTEXT", K::TextBox,      nullptr, -1,  1860, 2280, 4455, 330,   nullptr,         &kGothic,      9},
+    {L"TOVURIT_PNL_OPEN",   K::CommandButton, nullptr, -1,  240,  2880, kButtonWidth, kButtonHeight, L"参照(&F)",   &kGothic, 10},
+    {L"TOVURIT_PNL_EFFECT", K::CommandButton, nullptr, -1,  1740, 2880, kButtonWidth, kButtonHeight, L"テスト(&T)", &kGothic, 11},
+    {L"TOVURIT_PNL_OK",     K::CommandButton, nullptr, -1,  3480, 2880, kButtonWidth, kButtonHeight, L"&OK",        &kGothic, 12},
+    {L"TOVURIT_PNL_CANCEL", K::CommandButton, nullptr, -1,  5040, 2880, kButtonWidth, kButtonHeight, L"ｷｬﾝｾﾙ",      &kGothic, 13},
+    // The five tabs above the time and their numbers.
+    {L"TimerNo",  K::Image, nullptr, 1, 2940, 300, 315, 300, nullptr, nullptr, -1},
+    {L"TimerNo",  K::Image, nullptr, 2, 3360, 300, 315, 300, nullptr, nullptr, -1},
+    {L"TimerNo",  K::Image, nullptr, 3, 3780, 300, 315, 300, nullptr, nullptr, -1},
+    {L"TimerNo",  K::Image, nullptr, 4, 4200, 300, 315, 300, nullptr, nullptr, -1},
+    {L"TimerNo",  K::Image, nullptr, 5, 4620, 300, 315, 300, nullptr, nullptr, -1},
+    {L"TimerNoL", K::Label, nullptr, 1, 3000, 360, 195, 195, L"1", &kTabFont, -1},
+    {L"TimerNoL", K::Label, nullptr, 2, 3420, 360, 195, 195, L"2", &kTabFont, -1},
+    {L"TimerNoL", K::Label, nullptr, 3, 3840, 360, 195, 195, L"3", &kTabFont, -1},
+    {L"TimerNoL", K::Label, nullptr, 4, 4260, 360, 195, 195, L"4", &kTabFont, -1},
+    {L"TimerNoL", K::Label, nullptr, 5, 4680, 360, 195, 195, L"5", &kTabFont, -1},
+};
+
+}  // namespace
+
 TovuriT::TovuriT(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
-      // The frame first: it stays below the controls drawn over it.
-      Frame1(*this, 120, 120, 6360, 2640),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
+                             nullptr, true, /*hiddenOwner*/ true}),
+      // Declared in drawing order: the frame stays below the controls drawn over it.
+      Frame1(*this, 0, 0, 0, 0),
       Label2(*this),
       TOVURIT_TIME_LBL(*this),
-      // Windowed controls in tab order.
-      TOVURIT_PNL_SCRL1(*this, ui::Orientation::Horizontal, 3180, 720, 1755, 285),
-      TOVURIT_PNL_SCRL2(*this, ui::Orientation::Horizontal, 3180, 1140, 1755, 285),
-      TOVURIT_HELP(*this, 5160, 1080, 1155, 375),
+      TOVURIT_PNL_SCRL1(*this, ui::Orientation::Horizontal, 0, 0, 0, 0),
+      TOVURIT_PNL_SCRL2(*this, ui::Orientation::Horizontal, 0, 0, 0, 0),
+      TOVURIT_HELP(*this, 0, 0, 0, 0),
       Image1(*this),
-      TOVURIT_PNL_COMBO1(*this, ui::ComboStyle::DropDown, 3180, 1740, 3135, 345),
-      TOVURIT_PNL_CHKW(*this, 300, 2240, 1515, 375),
-      TOVURIT_PNL_WAVTEXT(*this, 1860, 2280, 4455, 330),
-      TOVURIT_PNL_OPEN(*this, 240, 2880, kButtonWidth, kButtonHeight),
-      TOVURIT_PNL_EFFECT(*this, 1740, 2880, kButtonWidth, kButtonHeight),
-      TOVURIT_PNL_OK(*this, 3480, 2880, kButtonWidth, kButtonHeight),
-      TOVURIT_PNL_CANCEL(*this, 5040, 2880, kButtonWidth, kButtonHeight),
+      TOVURIT_PNL_COMBO1(*this, ui::ComboStyle::DropDown, 0, 0, 0, 0),
+      TOVURIT_PNL_CHKW(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_WAVTEXT(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_OPEN(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_EFFECT(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_OK(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_CANCEL(*this, 0, 0, 0, 0),
       tab1_(*this), tab2_(*this), tab3_(*this), tab4_(*this), tab5_(*this),
       tabs_{&tab1_, &tab2_, &tab3_, &tab4_, &tab5_},
       number1_(*this), number2_(*this), number3_(*this), number4_(*this), number5_(*this),
@@ -93,81 +138,67 @@ TovuriT::TovuriT(HICON icon)
       timeBlue_(*this),
       hourCaption_(*this),
       minuteCaption_(*this),
-      off_(*this, KindGroup, 300, 1740, 1000, 375),
-      once_(*this, KindGroup, 1200, 1740, 1000, 375),
-      daily_(*this, KindGroup, 2100, 1740, 1000, 375),
+      off_(*this, KindGroup, 0, 0, 0, 0),
+      once_(*this, KindGroup, 0, 0, 0, 0),
+      daily_(*this, KindGroup, 0, 0, 0, 0),
       kinds_{&off_, &once_, &daily_},
       icon_(icon) {
     Move(0, 0, 6690, 3585);
     SetCaption(L"アラームセット");
+    ui::LayOut(kAlarmTable, {{L"Frame1", Frame1},
+                             {L"Label2", Label2},
+                             {L"TOVURIT_PNL_TIME", timeWhite_, 1},
+                             {L"TOVURIT_PNL_TIME", timeBlue_, 0},
+                             {L"TOVURIT_TIME_LBL", TOVURIT_TIME_LBL},
+                             {L"Label1", hourCaption_, 1},
+                             {L"Label1", minuteCaption_, 0},
+                             {L"TOVURIT_PNL_SCRL1", TOVURIT_PNL_SCRL1},
+                             {L"TOVURIT_PNL_SCRL2", TOVURIT_PNL_SCRL2},
+                             {L"TOVURIT_HELP", TOVURIT_HELP},
+                             {L"Image1", Image1},
+                             {L"TOVURIT_PNL_Opt", off_, 1},
+                             {L"TOVURIT_PNL_Opt", once_, 2},
+                             {L"TOVURIT_PNL_Opt", daily_, 3},
+                             {L"TOVURIT_PNL_COMBO1", TOVURIT_PNL_COMBO1},
+                             {L"TOVURIT_PNL_CHKW", TOVURIT_PNL_CHKW},
+                             {L"TOVURIT_PNL_WAVTEXT", TOVURIT_PNL_WAVTEXT},
+                             {L"TOVURIT_PNL_OPEN", TOVURIT_PNL_OPEN},
+                             {L"TOVURIT_PNL_EFFECT", TOVURIT_PNL_EFFECT},
+                             {L"TOVURIT_PNL_OK", TOVURIT_PNL_OK},
+                             {L"TOVURIT_PNL_CANCEL", TOVURIT_PNL_CANCEL},
+                             {L"TimerNo", tab1_, 1},
+                             {L"TimerNo", tab2_, 2},
+                             {L"TimerNo", tab3_, 3},
+                             {L"TimerNo", tab4_, 4},
+                             {L"TimerNo", tab5_, 5},
+                             {L"TimerNoL", number1_, 1},
+                             {L"TimerNoL", number2_, 2},
+                             {L"TimerNoL", number3_, 3},
+                             {L"TimerNoL", number4_, 4},
+                             {L"TimerNoL", number5_, 5}});
 
-    for (int i = 0; i < 5; ++i) {
-        tabs_[i]->Move(2940 + 420 * i, 300, 315, 300);
-        ui::Label& n = *tabNumbers_[i];
-        n.Move(3000 + 420 * i, 360, 195, 195);
-        n.SetCaption(std::to_wstring(i + 1));
-        n.SetFont(kTabFont);
-        n.SetAlignment(2);
-        n.SetTransparent(true);
-        n.SetWordWrap(false);
+    // What a row does not hold: how the labels draw, the colours of the time panel, the
+    // scroll ranges, the default and cancel buttons. Then the handlers, by name.
+    for (ui::Label* n : tabNumbers_) {
+        n->SetAlignment(2);
+        n->SetTransparent(true);
+        n->SetWordWrap(false);
     }
     for (ui::Line& l : lines_) l.SetBorderWidth(1);
-
-    Label2.Move(300, 660, 2295, 765);
-    Label2.SetFont(kPanelFont);
     Label2.SetBackColor(kPanelColor);
-    timeWhite_.Move(510, 675, 1965, 675);
     timeWhite_.SetForeColor(RGB(255, 255, 255));
-    timeBlue_.Move(540, 690, 1935, 690);
     timeBlue_.SetForeColor(kTimeBlue);
-    for (ui::Label* t : {&timeWhite_, &timeBlue_}) {
-        t->SetCaption(L"00:00");
-        t->SetFont(kTimeFont);
-        t->SetTransparent(true);
-        t->SetWordWrap(false);
-    }
-    TOVURIT_TIME_LBL.Move(300, 660, 2295, 735);
-    TOVURIT_TIME_LBL.SetTransparent(true);
-
-    hourCaption_.Move(2760, 720, 375, 285);
-    hourCaption_.SetCaption(L"時");
-    minuteCaption_.Move(2760, 1140, 375, 285);
-    minuteCaption_.SetCaption(L"分");
-    for (ui::Label* l : {&hourCaption_, &minuteCaption_}) {
-        l->SetFont(kCaptionFont);
+    for (ui::Label* l : {&timeWhite_, &timeBlue_, &hourCaption_, &minuteCaption_}) {
         l->SetTransparent(true);
         l->SetWordWrap(false);
     }
-
+    TOVURIT_TIME_LBL.SetTransparent(true);
     TOVURIT_PNL_SCRL1.SetRange(0, 23);
     TOVURIT_PNL_SCRL1.SetLargeChange(1);
     TOVURIT_PNL_SCRL2.SetRange(0, 59);
     TOVURIT_PNL_SCRL2.SetLargeChange(10);
-
-    TOVURIT_HELP.SetCaption(L"ﾍﾙﾌﾟ(&H)");
-    Image1.Move(5520, 480, 480, 480);
-
-    const wchar_t* const kindCaptions[] = {L"無効", L"一度", L"毎日"};
-    for (int i = 0; i < 3; ++i) kinds_[i]->SetCaption(kindCaptions[i]);
-    // The options come after the help button in tab order, before the message.
-    int tab = TOVURIT_HELP.tabIndex();
-    for (ui::OptionButton* o : kinds_) o->SetTabIndex(++tab);
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
-             &TOVURIT_PNL_COMBO1, &TOVURIT_PNL_CHKW, &TOVURIT_PNL_WAVTEXT, &TOVURIT_PNL_OPEN, &TOVURIT_PNL_EFFECT,
-             &TOVURIT_PNL_OK, &TOVURIT_PNL_CANCEL})
-        w->SetTabIndex(++tab);
-
-    TOVURIT_PNL_CHKW.SetCaption(L"サウンド");
-    TOVURIT_PNL_OPEN.SetCaption(L"参照(&F)");
-    TOVURIT_PNL_EFFECT.SetCaption(L"テスト(&T)");
-    TOVURIT_PNL_OK.SetCaption(L"&OK");
     TOVURIT_PNL_OK.SetDefault(true);
-    TOVURIT_PNL_CANCEL.SetCaption(L"ｷｬﾝｾﾙ");
     TOVURIT_PNL_CANCEL.SetCancel(true);
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
-             &Frame1, &TOVURIT_HELP, &off_, &once_, &daily_, &TOVURIT_PNL_COMBO1, &TOVURIT_PNL_CHKW,
-             &TOVURIT_PNL_WAVTEXT, &TOVURIT_PNL_OPEN, &TOVURIT_PNL_EFFECT, &TOVURIT_PNL_OK, &TOVURIT_PNL_CANCEL})
-        w->SetFont(kGothic);
 
     TOVURIT_PNL_SCRL1.onChange = [this] {
         Current().hour = static_cast<std::int16_t>(TOVURIT_PNL_SCRL1.value());
@@ -200,7 +231,6 @@ TovuriT::TovuriT(HICON icon)
 
 TovuriT::~TovuriT() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriT::OnLoad() {
@@ -208,10 +238,6 @@ void TovuriT::OnLoad() {
         SetIcon(icon_);
         Image1.SetPicture(ui::PictureFromIcon(icon_));
     }
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the row of buttons shows whole.
     const double room = TOVURIT_PNL_OK.top() + TOVURIT_PNL_OK.height() + kButtonMargin;

@@ -110,7 +110,6 @@ private:
     std::array<ui::OptionButton*, 3> kinds_;
 
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     std::array<AlarmCopy, 5> copies_{};
 };
 

@@ -3,6 +3,7 @@
 #include "alarm/alarm_check.h"
 #include "alarm/alarm_state.h"
 #include "app/full_screen_watch.h"
+#include "app/remote_say.h"
 
 #include "core/state.h"
 #include "desktop/screen_saver.h"
@@ -51,6 +52,8 @@ void ClockTick() {
     if (InfoFreeSize > 0) DiskSpaceCheck();
     AlarmCheck();
     if (SoakAlarmOn()) RearmSoakAlarm();
+    // A line another program sent while a dialog or a full-screen program held it back.
+    ShowWaitingLine();
     if (RandomMessage != 0) ChatterCheck();
 }
 

@@ -64,6 +64,11 @@ void OpenPreparation() {
 
 }  // namespace
 
+void EndPatrolUnasked() {
+    CloseBalloonIfUp();
+    Finish(EndPatrolConfirmed());
+}
+
 void ShowAboutCommand() {
     CloseBalloonIfUp();
     HICON icon = reinterpret_cast<HICON>(SendMessageW(CharacterWindow().hwnd(), WM_GETICON, ICON_BIG, 0));

@@ -9,6 +9,10 @@ namespace kesomaru {
 // Runs a command: each begins by closing a balloon that is up.
 void RunMenuCommand(MenuCommand command);
 
+// The end of the patrol as the exit command makes it once confirmed, without asking (another
+// program asked for it): saved, the farewell, every dialog closed, the message loop ended.
+void EndPatrolUnasked();
+
 // The about box: a balloon that is up closes first.
 void ShowAboutCommand();
 

@@ -1,5 +1,6 @@
 #include "app/help_desk.h"
 #include "app/patrol_window.h"
+#include "app/remote_say.h"
 #include "app/startup.h"
 #include "core/state.h"
 #include "host/host.h"
@@ -27,11 +28,15 @@ void NarrowLibrarySearch() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     NarrowLibrarySearch();
     using namespace kesomaru;
+    StartArguments = ProcessArguments();
+    // Another program's /say or /quit: handed to the running patrol; this start makes no
+    // window and shows no box.
+    const RemoteRequest remote = ParseRemoteCommandLine(StartArguments);
+    if (remote.kind != RemoteKind::None) return SendToRunningPatrol(remote);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     InstallHelpViewer();
 
-    StartArguments = ProcessArguments();
     int code = 1;
     if (StartPatrol(code)) code = ui::RunMessageLoop();
     DestroyCharacterWindow();

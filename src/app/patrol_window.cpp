@@ -2,6 +2,7 @@
 
 #include "app/clock_tick.h"
 #include "app/close_down.h"
+#include "app/remote_say.h"
 #include "app/startup.h"
 #include "core/state.h"
 #include "desktop/exit_commands.h"
@@ -39,6 +40,12 @@ LRESULT PatrolWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             sessionSaved_ = true;
         }
         return TRUE;
+    }
+    // Another program's /say or /quit, handed on by a second start.
+    if (msg == WM_COPYDATA) return ReceiveRemote(hwnd(), reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    if (msg == kRemoteArrived) {
+        RunArrivedRemote(wp);
+        return 0;
     }
     if (msg == WM_ENDSESSION) {
         sessionEnding_ = wp != 0;

@@ -257,15 +257,10 @@ void StartUp(TovuriC& c) {
 }
 
 void InitProgram(TovuriC& c) {
-    c.SetCaption(L"ｹｿﾏﾙ 巡回中!");
-    StartDir = CurrentDir();
-    StartDrive = AnsiLeft(StartDir, 2);
-    const std::wstring appDir = WithBackslash(ProgramDir());
-    WriteStartValues(WindowsDir(), StartDir, appDir);
+    c.SetCaption(kPatrolCaption);
+    // Also where the program started, its own folder and the help file beside it.
+    WriteStartValues(WindowsDir(), CurrentDir(), WithBackslash(ProgramDir()));
     FillImageStore();
-    AnimeIcoDir = CurrentDir();
-    AppDir = appDir;
-    HelpFilePath = AppDir + L"TOVURI95.HLP";
     SettingsPlaceWindow = c.hwnd();
     // A first start and a repaired store open the help's contents.
     if (LoadSettings() != LoadOutcome::Loaded) host::help().ShowHelpContents(c.hwnd(), HelpFilePath);

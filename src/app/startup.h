@@ -9,6 +9,9 @@ namespace kesomaru {
 
 class TovuriC;
 
+// The running patrol's character window carries this caption (a second start finds it by it).
+inline const wchar_t* const kPatrolCaption = L"ｹｿﾏﾙ 巡回中!";
+
 // The command line start-up examines; the entry point fills it from the process.
 inline std::wstring StartArguments;
 

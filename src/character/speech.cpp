@@ -8,6 +8,7 @@ class Silent final : public Speech {
 public:
     void Toggle() override {}
     void CloseIfUp() override {}
+    void Say(const std::wstring&) override {}
     void SetText(const std::wstring&) override {}
     void TalkingTick() override {}
 };

@@ -14,6 +14,9 @@ public:
     virtual void Toggle() = 0;
     // Closes the balloon when it is up (commands do so before they show their own text).
     virtual void CloseIfUp() = 0;
+    // Says a line as the chatter does (a balloon that is up takes it instead of closing),
+    // without taking the keyboard from the program in front.
+    virtual void Say(const std::wstring& text) = 0;
     // The text the balloon shows next, without showing it.
     virtual void SetText(const std::wstring& text) = 0;
     // The walk tick while the member talks.

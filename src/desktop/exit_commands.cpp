@@ -97,6 +97,10 @@ ExitOutcome EndPatrol() {
         }
         return ExitOutcome::Cancelled;
     }
+    return EndPatrolConfirmed();
+}
+
+ExitOutcome EndPatrolConfirmed() {
     SaveForTheEnd(true);
     host::help().CloseHelp(CharacterWindow().hwnd(), HelpFilePath);
     FarewellAnimation();

@@ -11,6 +11,9 @@ enum class ExitOutcome {
 };
 
 ExitOutcome EndPatrol();
+// What ending the patrol does once the user said yes: every setting saved, the help closed,
+// the farewell, the tray icon gone. Always EndNow.
+ExitOutcome EndPatrolConfirmed();
 ExitOutcome ShutDownWindows();
 ExitOutcome RestartComputer();
 

@@ -4,6 +4,8 @@
 // plug-in into a picture box as a device-independent bitmap.
 #pragma once
 
+#include "host/plugin_record.h"
+
 #include <windows.h>
 
 #include <string>
@@ -14,18 +16,6 @@ namespace ui {
 class PictureBox;
 }
 
-// The published record, byte-packed; in a 64-bit program its last field, the handle of
-// the text information, is pointer-sized.
-#pragma pack(push, 1)
-struct PluginPictureInfo {
-    LONG left, top;
-    LONG width, height;
-    WORD x_density, y_density;
-    SHORT colorDepth;
-    HLOCAL hInfo;
-};
-#pragma pack(pop)
-static_assert(sizeof(PluginPictureInfo) == 22 + sizeof(HLOCAL), "the record is byte-packed");
 
 // The library of a kind: "JPG" -> "IFJPEG.SPI", "GIF" -> "IFGIF.SPI"; "" for any other.
 std::wstring PluginLibraryName(const std::wstring& kind);

@@ -172,7 +172,7 @@ WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
         r.label->SetWordWrap(false);
     }
 
-    WallDir1.onChange = [this] { WallFile1.SetPath(WallDir1.path()); };
+    WallDir1.onChange = [this] { lists_.DirectoryChanged(); };
     WallDir1.onError = [this](const std::wstring& text) {
         host::prompts().ShowMessage(form_.hwnd(), text, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
     };
@@ -244,10 +244,10 @@ void WallpaperPage::PlaceModel() {
 
 void WallpaperPage::Prepare() {
     ReadDesktopSettings();
-    syncing_ = true;
-    if (WallPaperDir.size() >= 3) WallDrive1.SetDrive(WallPaperDir[0]);
-    WallDir1.SetPath(WallPaperDir);
-    syncing_ = false;
+    lists_.Quietly([&] {
+        if (WallPaperDir.size() >= 3) WallDrive1.SetDrive(WallPaperDir[0]);
+        WallDir1.SetPath(WallPaperDir);
+    });
     WallFile1.SetPattern(PictureFilePattern.empty() ? L"*.bmp" : PictureFilePattern);
     WallFile1.SetPath(WallDir1.path());
 
@@ -441,21 +441,17 @@ void WallpaperPage::Render() {
     WallPicture1.Refresh();
 }
 
-void WallpaperPage::DriveChanged() {
-    if (syncing_) return;
-    const std::wstring error = WallDir1.SetPath(std::wstring(1, WallDrive1.drive()) + L":");
-    if (!error.empty()) DriveRefused(error);
+void WallpaperPage::DriveChanged() { lists_.DriveChanged(); }
+
+void WallpaperPage::SayDriveRefused(const std::wstring& error) {
+    host::prompts().ShowMessage(form_.hwnd(), error, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void WallpaperPage::DriveRefused(const std::wstring& error) {
-    host::prompts().ShowMessage(form_.hwnd(), error, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
+    SayDriveRefused(error);
     // The list goes back to the directory list's drive.
     const std::wstring dir = WallDir1.path();
-    if (dir.size() >= 2 && dir[1] == L':') {
-        syncing_ = true;
-        WallDrive1.SetDrive(dir[0]);
-        syncing_ = false;
-    }
+    if (dir.size() >= 2 && dir[1] == L':') lists_.Quietly([&] { WallDrive1.SetDrive(dir[0]); });
 }
 
 std::wstring WallpaperPage::SaveImported() {

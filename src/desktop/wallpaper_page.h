@@ -94,7 +94,8 @@ private:
 
     ui::Form& form_;
     Placed image_;
-    bool syncing_ = false;
+    void SayDriveRefused(const std::wstring& error);
+    ui::DriveDirFiles lists_{WallDrive1, WallDir1, &WallFile1, [this](const std::wstring& e) { SayDriveRefused(e); }};
     bool previewPending_ = false;  // prepared, its picture not read yet
     std::wstring previewOf_;       // the file whose picture Open holds; empty when none
 

@@ -1,6 +1,7 @@
 #include "dialogs/about_box.h"
 
 #include "core/state.h"
+#include "ui/control_table.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 
@@ -22,10 +23,24 @@ constexpr double kFrameLeft = 120, kFrameTop = 0, kFrameWidth = 4695, kFrameHeig
 
 std::unique_ptr<TovuriA> g_about;
 
+using K = ui::ControlKind;
+const ui::FontSpec kTitleFont{L"MS Sans Serif", 9.75, true};
+
+// The controls of the box, in twips in its client area; the version text comes at the showing.
+const ui::ControlRow kAboutTable[] = {
+    // name             kind      frame    index left  top  width height caption                    font         tab
+    {L"TOVURI_AP_PIC",  K::Image, nullptr, -1,   240,  600, 480,  480,   nullptr,                   nullptr,     -1},
+    {L"Title",          K::Label, nullptr, 0,    1095, 375, 3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
+    {L"Title",          K::Label, nullptr, 1,    1095, 375, 3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
+    {L"ver",            K::Label, nullptr, 0,    2175, 735, 2235, 255,   nullptr,                   &kTitleFont, -1},
+    {L"ver",            K::Label, nullptr, 1,    2175, 735, 2235, 255,   nullptr,                   &kTitleFont, -1},
+};
+
 }  // namespace
 
 TovuriA::TovuriA(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, RGB(192, 192, 192), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, RGB(192, 192, 192), true, nullptr, true,
+                             /*hiddenOwner*/ true}),
       line1Dark_(*this),
       line1Light_(*this),
       picture_(*this),
@@ -37,19 +52,14 @@ TovuriA::TovuriA(HICON icon)
     Move(0, 0, 4920, 3750);
     SetCaption(L"バージョン情報");
 
-    picture_.Move(240, 600, 480, 480);
-
-    const ui::FontSpec font{L"MS Sans Serif", 9.75, true};
-    for (ui::Label* l : {&title0_, &title1_, &ver0_, &ver1_}) {
-        l->SetFont(font);
-        l->SetTransparent(true);
-    }
-    title0_.Move(1095, 375, 3555, 255);
-    title1_.Move(1095, 375, 3555, 255);
-    ver0_.Move(2175, 735, 2235, 255);
-    ver1_.Move(2175, 735, 2235, 255);
-    title0_.SetCaption(L"Kesomaru for Windows95");
-    title1_.SetCaption(L"Kesomaru for Windows95");
+    ui::LayOut(kAboutTable, {{L"TOVURI_AP_PIC", picture_},
+                             {L"Title", title0_, 0},
+                             {L"Title", title1_, 1},
+                             {L"ver", ver0_, 0},
+                             {L"ver", ver1_, 1}});
+    // What a row does not hold: the grey twins (moved beside their labels at the showing)
+    // and the two lines of the etched rule.
+    for (ui::Label* l : {&title0_, &title1_, &ver0_, &ver1_}) l->SetTransparent(true);
     title1_.SetForeColor(kTwinGrey);
     ver1_.SetForeColor(kTwinGrey);
 
@@ -61,7 +71,6 @@ TovuriA::TovuriA(HICON icon)
 
 TovuriA::~TovuriA() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriA::OnLoad() {
@@ -70,11 +79,6 @@ void TovuriA::OnLoad() {
     const double growW = std::max(0.0, kInsideWidth - ScaleWidth());
     const double growH = std::max(0.0, kInsideHeight - ScaleHeight());
     if (growW > 0 || growH > 0) Move(Left(), Top(), Width() + growW, Height() + growH);
-
-    // An owned window gets no task bar button; the owner stays hidden.
-    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                             nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
 
     if (icon_) {
         SetIcon(icon_);

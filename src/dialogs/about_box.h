@@ -44,7 +44,6 @@ private:
 
     HICON icon_;
     HWND ok_ = nullptr;
-    HWND owner_ = nullptr;
     ui::Font okFont_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/strings.h"
 #include "dialogs/browse_dirs.h"
 #include "host/host.h"
+#include "ui/control_table.h"
 
 #include <commctrl.h>
 
@@ -88,16 +89,39 @@ ui::Windowed::Kind FocusButton::Describe() const {
 
 // --- the dialog --------------------------------------------------------------------------
 
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the dialog; the frame's controls in twips from the frame's corner.
+const ui::ControlRow kFileTable[] = {
+    // name       kind              frame      index left  top   width height caption            font      tab
+    {L"Frame1",   K::Frame,         nullptr,   -1, kFrameLeft, kFrameTop, 5175, 5175, L"",        nullptr,  0},
+    {L"FILE_NM",  K::TextBox,       L"Frame1", -1, 1860, 480,  2955, 300,  nullptr,              &kGothic, 1},
+    {L"FileBOX",  K::ListBox,       L"Frame1", -1, 360,  1440, 2055, 2790, nullptr,              &kGothic, 2},
+    {L"Drive",    K::ComboBox,      L"Frame1", -1, 2640, 1440, 2175, 315,  nullptr,              &kGothic, 3},
+    {L"DirList",  K::ListBox,       L"Frame1", -1, 2640, 1920, 2205, 2280, nullptr,              &kGothic, 4},
+    {L"B_OK",     K::CommandButton, L"Frame1", -1, 720,  4440, 1275, 375,  L"&OK",               &kOkFont, 5},
+    {L"B_CANCEL", K::CommandButton, L"Frame1", -1, 3240, 4440, 1275, 375,  L"ｷｬﾝｾﾙ",             &kGothic, 6},
+    {L"Label2",   K::Label,         L"Frame1", 3,  390,  540,  1425, 225,  L"ファイル名(N):",    &kGothic, -1},
+    {L"Label2",   K::Label,         L"Frame1", 0,  390,  840,  1335, 225,  L"ディレクトリ:",     &kGothic, -1},
+    {L"DIR_NM",   K::Label,         L"Frame1", -1, 1920, 840,  2415, 225,  L"",                  &kGothic, -1},
+    {L"Label2",   K::Label,         L"Frame1", 2,  390,  1125, 1455, 225,  L"ファイル(F):",      &kGothic, -1},
+    {L"Label2",   K::Label,         L"Frame1", 1,  2640, 1125, 1755, 195,  L"ディレクトリ(D):",  &kGothic, -1},
+};
+
+}  // namespace
+
 FILE_IO::FILE_IO(HICON icon, FileRequest request)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
-      Frame1(*this, kFrameLeft, kFrameTop, 5175, 5175),
-      // Declared in tab order; places inside Frame1.
-      FILE_NM(*this, 1860, 480, 2955, 300),
-      FileBOX(*this, 360, 1440, 2055, 2790),
-      Drive(*this, 2640, 1440, 2175, 315),
-      DirList(*this, 2640, 1920, 2205, 2280),
-      B_OK(*this, 720, 4440, 1275, 375),
-      B_CANCEL(*this, 3240, 4440, 1275, 375),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
+                             nullptr, true, /*hiddenOwner*/ true}),
+      Frame1(*this, 0, 0, 0, 0),
+      FILE_NM(*this, 0, 0, 0, 0),
+      FileBOX(*this, 0, 0, 0, 0),
+      Drive(*this, 0, 0, 0, 0),
+      DirList(*this, 0, 0, 0, 0),
+      B_OK(*this, 0, 0, 0, 0),
+      B_CANCEL(*this, 0, 0, 0, 0),
       DIR_NM(*this),
       label2Dir_(*this),
       label2Dirs_(*this),
@@ -107,37 +131,27 @@ FILE_IO::FILE_IO(HICON icon, FileRequest request)
       icon_(icon),
       request_(std::move(request)) {
     Move(0, 0, 5460, 5295);
-    Frame1.SetCaption(L"");
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&FILE_NM, &FileBOX, &Drive, &DirList, &B_OK, &B_CANCEL}) {
-        c->SetFrame(&Frame1);
-        c->SetFont(kGothic);
+    ui::LayOut(kFileTable, {{L"Frame1", Frame1},
+                            {L"FILE_NM", FILE_NM},
+                            {L"FileBOX", FileBOX},
+                            {L"Drive", Drive},
+                            {L"DirList", DirList},
+                            {L"B_OK", B_OK},
+                            {L"B_CANCEL", B_CANCEL},
+                            {L"Label2", label2Name_, 3},
+                            {L"Label2", label2Dir_, 0},
+                            {L"DIR_NM", DIR_NM},
+                            {L"Label2", label2Files_, 2},
+                            {L"Label2", label2Dirs_, 1}});
+    // What a row does not hold: how the labels draw, the default and cancel buttons. Then
+    // the handlers, by name.
+    for (ui::Label* l : {&label2Name_, &label2Dir_, &DIR_NM, &label2Files_, &label2Dirs_}) {
+        l->SetTransparent(true);
+        l->SetForeColor(RGB(0, 0, 0));
+        l->SetWordWrap(false);
     }
-    B_OK.SetFont(kOkFont);
-    B_OK.SetCaption(L"&OK");
     B_OK.SetDefault(true);
-    B_CANCEL.SetCaption(L"ｷｬﾝｾﾙ");
     B_CANCEL.SetCancel(true);
-
-    struct Placed {
-        ui::Label* label;
-        double left, top, width, height;
-        const wchar_t* caption;
-    };
-    const Placed labels[] = {
-        {&label2Name_, 390, 540, 1425, 225, L"ファイル名(N):"},
-        {&label2Dir_, 390, 840, 1335, 225, L"ディレクトリ:"},
-        {&DIR_NM, 1920, 840, 2415, 225, L""},
-        {&label2Files_, 390, 1125, 1455, 225, L"ファイル(F):"},
-        {&label2Dirs_, 2640, 1125, 1755, 195, L"ディレクトリ(D):"},
-    };
-    for (const Placed& p : labels) {
-        p.label->Move(kFrameLeft + p.left, kFrameTop + p.top, p.width, p.height);
-        p.label->SetCaption(p.caption);
-        p.label->SetFont(kGothic);
-        p.label->SetTransparent(true);
-        p.label->SetForeColor(RGB(0, 0, 0));
-        p.label->SetWordWrap(false);
-    }
 
     FileBOX.onClick = [this] { FILE_NM.SetText(LowerText(FileBOX.fileName())); };
     FileBOX.onDoubleClick = [this] { OkAction(); };
@@ -152,15 +166,10 @@ FILE_IO::FILE_IO(HICON icon, FileRequest request)
 
 FILE_IO::~FILE_IO() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void FILE_IO::OnLoad() {
     if (icon_) SetIcon(icon_);
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     ui::CenterForm(*this);
 
     const std::wstring& pattern = request_.kind.pattern;
@@ -171,12 +180,13 @@ void FILE_IO::OnLoad() {
     chosen_.reset();
 
     // The drive first: a drive change moves the directory list to that drive's own directory.
-    syncing_ = true;
-    bool opened = !request_.dir.empty() && DirList.SetPath(request_.dir).empty();
-    if (const std::wstring* remembered = RememberedDirFor(pattern))
-        opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() && DirList.SetPath(*remembered).empty();
-    if (!opened) DirList.SetPath(ProgramDir());
-    syncing_ = false;
+    lists_.Quietly([&] {
+        bool opened = !request_.dir.empty() && DirList.SetPath(request_.dir).empty();
+        if (const std::wstring* remembered = RememberedDirFor(pattern))
+            opened = !remembered->empty() && Drive.SetDrive((*remembered)[0]).empty() &&
+                     DirList.SetPath(*remembered).empty();
+        if (!opened) DirList.SetPath(ProgramDir());
+    });
     DirectoryChanged();
 }
 
@@ -208,31 +218,11 @@ void FILE_IO::Complain(const std::wstring& text) {
 }
 
 void FILE_IO::DirectoryChanged() {
-    const std::wstring& path = DirList.path();
-    FileBOX.SetPath(path);  // a directory that cannot be read shows its files as they were
-    DIR_NM.SetCaption(path);
-    // A typed path may lead to another drive: the drive list follows it quietly.
-    if (path.size() >= 2 && path[1] == L':' && Drive.drive() != LowerText(path.substr(0, 1))[0]) {
-        const bool was = std::exchange(syncing_, true);
-        Drive.SetDrive(path[0]);
-        syncing_ = was;
-    }
+    lists_.DirectoryChanged();
+    DIR_NM.SetCaption(DirList.path());
 }
 
-void FILE_IO::DriveChanged() {
-    if (syncing_) return;
-    const std::wstring old = DirList.path();
-    // "d:" alone is the drive's own current directory.
-    const std::wstring error = DirList.SetPath(std::wstring(1, Drive.drive()) + L":");
-    if (error.empty()) return;
-    Complain(error);
-    // The drive list shows the drive whose directories are shown.
-    if (old.size() >= 2 && old[1] == L':') {
-        syncing_ = true;
-        Drive.SetDrive(old[0]);
-        syncing_ = false;
-    }
-}
+void FILE_IO::DriveChanged() { lists_.DriveChanged(); }
 
 void FILE_IO::OkAction() {
     switch (focusMode_) {

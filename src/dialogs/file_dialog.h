@@ -71,9 +71,8 @@ private:
     HICON icon_;
     FileRequest request_;
     ChosenFile chosen_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int focusMode_ = 0;
-    bool syncing_ = false;  // the lists are being set to each other, not by the user
+    ui::DriveDirFiles lists_{Drive, DirList, &FileBOX, [this](const std::wstring& e) { Complain(e); }};
     std::wstring namePart_;
 };
 

@@ -86,7 +86,7 @@ void BorderedImage::Paint(HDC dc) const {
 // --- the picker -----------------------------------------------------------------------------
 
 TovuriB::TovuriB(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false, nullptr, true, /*hiddenOwner*/ true}),
       TovuriIconF(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
       // Windowed controls in tab order; places inside the frame.
       IconDrive1(*this, 180, 240, 2655, 315),
@@ -141,15 +141,10 @@ TovuriB::TovuriB(HICON icon)
 
 TovuriB::~TovuriB() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriB::OnLoad() {
     SetCaption(kLoadCaption);
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the frame shows whole.
     const double roomWidth = kFrameLeft + kFrameWidth + kFrameLeft;
@@ -161,12 +156,12 @@ void TovuriB::OnLoad() {
 
     // The remembered directory, when it can be opened; else the process's own. No box:
     // a directory gone since is no news at opening.
-    syncing_ = true;
-    IconDir1.SetPath(CurrentDir());
-    if (AnimeIcoDir.size() >= 2 && AnimeIcoDir[1] == L':' && IconDrive1.SetDrive(AnimeIcoDir[0]).empty())
-        IconDir1.SetPath(AnimeIcoDir.substr(0, 2));
-    if (!AnimeIcoDir.empty()) IconDir1.SetPath(AnimeIcoDir);
-    syncing_ = false;
+    lists_.Quietly([&] {
+        IconDir1.SetPath(CurrentDir());
+        if (AnimeIcoDir.size() >= 2 && AnimeIcoDir[1] == L':' && IconDrive1.SetDrive(AnimeIcoDir[0]).empty())
+            IconDir1.SetPath(AnimeIcoDir.substr(0, 2));
+        if (!AnimeIcoDir.empty()) IconDir1.SetPath(AnimeIcoDir);
+    });
     DirectoryChanged();
 
     IconPtnList.Clear();
@@ -203,29 +198,12 @@ void TovuriB::OnMouseDown(int button, int, double x, double y) {
 
 std::wstring TovuriB::ShownDir() const { return IconDir1.path(); }
 
-void TovuriB::DirectoryChanged() {
-    const std::wstring& path = IconDir1.path();
-    IconFile1.SetPath(path);  // a directory that cannot be read shows its files as they were
-    // The drive list shows the drive of the directory, quietly.
-    if (path.size() >= 2 && path[1] == L':' && IconDrive1.drive() != static_cast<wchar_t>(towlower(path[0]))) {
-        const bool was = std::exchange(syncing_, true);
-        IconDrive1.SetDrive(path[0]);
-        syncing_ = was;
-    }
-}
+void TovuriB::DirectoryChanged() { lists_.DirectoryChanged(); }
 
-void TovuriB::DriveChanged() {
-    if (syncing_) return;
-    const std::wstring old = IconDir1.path();
-    // "d:" alone is the drive's own current directory.
-    const std::wstring error = IconDir1.SetPath(std::wstring(1, IconDrive1.drive()) + L":");
-    if (error.empty()) return;
+void TovuriB::DriveChanged() { lists_.DriveChanged(); }
+
+void TovuriB::DriveRefused(const std::wstring& error) {
     host::prompts().ShowMessage(hwnd(), error, Caption(), MB_OK | MB_ICONEXCLAMATION);
-    if (old.size() >= 2 && old[1] == L':') {
-        syncing_ = true;
-        IconDrive1.SetDrive(old[0]);
-        syncing_ = false;
-    }
 }
 
 void TovuriB::PatternClicked() {

@@ -81,10 +81,10 @@ private:
     std::array<ui::CommandButton*, 3> buttons_;
 
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int activeIconSlot_ = 0;
     std::vector<std::pair<std::wstring, bool>> remoteAnswers_;  // computer (upper case), allowed
-    bool syncing_ = false;  // the lists are being set to each other, not by the user
+    void DriveRefused(const std::wstring& error);
+    ui::DriveDirFiles lists_{IconDrive1, IconDir1, &IconFile1, [this](const std::wstring& e) { DriveRefused(e); }};
 };
 
 // Shows the picker modally. On OK, ProfileNewIcons(0) and (1) hold the chosen paths and,

@@ -77,7 +77,7 @@ const std::wstring& MemberTip(int member) {
 }
 
 Tovuri::Tovuri(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
       SSTab1(*this, kTabLeft, kTabTop, 6615, 5415),
       TOVURI_P1_CharaSpeed(*this, kTabLeft + 360, kTabTop + 720, 5955, 4335),
       ImageList1(32),
@@ -261,16 +261,11 @@ Tovuri::Tovuri(HICON icon)
 
 Tovuri::~Tovuri() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void Tovuri::OnLoad() {
     // 1. The character's icon, the two flags, the place in the middle of the screen.
     if (icon_) SetIcon(icon_);
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     dialogOpen_.emplace();
     JunbiWindow = kTrue;
     // The size was made for a caption and border thinner than most systems draw today:

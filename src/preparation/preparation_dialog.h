@@ -134,7 +134,6 @@ private:
     std::vector<ui::Control*> controlPageLabels_;
     std::vector<ui::Control*> profilePageLabels_;
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     int helpContext_ = 5000;
     int currentTab_ = 0;
     bool endRequested_ = false;

@@ -9,6 +9,7 @@
 #include "sysinfo/sysinfo_state.h"
 #include "sysinfo/system_report.h"
 #include "talk/balloon.h"
+#include "ui/control_table.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 
@@ -41,23 +42,61 @@ const int kThresholds[] = {0, 1, 5, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 
 
 std::unique_ptr<TovuriS> g_form;
 
+using K = ui::ControlKind;
+
+// Every control of the window, in twips in its client area; a page's controls in twips
+// from its frame's corner (both frames stand at the same place).
+const ui::ControlRow kSystemInfoTable[] = {
+    // name              kind              frame              index left top  width height caption                                   font          tab
+    {L"TOVURIL_PN",      K::Label,         nullptr,           -1,  0,   0,    6675, 5175, nullptr,                                   nullptr,      -1},
+    {L"TOVURIS_ICO",     K::Image,         nullptr,           -1,  300, 90,   480,  480,  nullptr,                                   nullptr,      -1},
+    {L"Label1",          K::Label,         nullptr,           -1,  900, 280,  2655, 285,  L"システム情報を報告します。",             &kGothic,     -1},
+    {L"FrameOPSys",      K::Frame,         nullptr,           -1,  kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight, L" オペレーティングシステム ", &kGothic, 0},
+    {L"FrameDiskFree",   K::Frame,         nullptr,           -1,  kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight, L" ディスクの空き容量と領域不足の警告  ", &kGothic, 1},
+    {L"FrameChaing",     K::CommandButton, nullptr,           -1,  3600, 180, 615,  390,  L"&>>",                                    &kGothic,     2},
+    {L"TOVURIS_OK",      K::CommandButton, nullptr,           -1,  4320, 180, 975,  390,  L"&OK",                                    &kOkFont,     3},
+    {L"TOVURIT_HELP",    K::CommandButton, nullptr,           -1,  5400, 180, 1035, 390,  L"ﾍﾙﾌﾟ(&H)",                               &kHelpFont,   4},
+    // The system page: its report's lines (their texts are the report's).
+    {L"SystemIfo", K::Label, L"FrameOPSys", 0,  180, 300,  6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 1,  180, 660,  6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 2,  180, 900,  6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 3,  180, 1140, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 4,  180, 1380, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 5,  180, 1620, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 6,  180, 1860, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 7,  180, 2100, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 8,  180, 2340, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 9,  180, 2580, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 10, 180, 2820, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 11, 180, 3060, 6100, 255, nullptr, &kGothic, -1},
+    {L"SystemIfo", K::Label, L"FrameOPSys", 12, 180, 3300, 6100, 255, nullptr, &kGothic, -1},
+    // The disk page.
+    {L"DriveInfoDrive",  K::ComboBox, L"FrameDiskFree", -1, 180,  360, 1995, 315,  nullptr,        &kGothic,     5},
+    {L"ComboFreeSize",   K::ComboBox, L"FrameDiskFree", -1, 2280, 360, 735,  315,  nullptr,        &kGothic,     6},
+    {L"Label2",          K::Label,    L"FrameDiskFree", 0,  3060, 420, 915,  315,  L"MB以下で",    &kGothic,     -1},
+    {L"Label2",          K::Label,    L"FrameDiskFree", 1,  4500, 420, 1095, 315,  L"その半分で",  &kGothic,     -1},
+    {L"ImagePatrolCar",  K::Image,    L"FrameDiskFree", 0,  3960, 240, 480,  480,  nullptr,        nullptr,      -1},
+    {L"ImagePatrolCar",  K::Image,    L"FrameDiskFree", 1,  5580, 240, 480,  480,  nullptr,        nullptr,      -1},
+    {L"DriveInfoLabel",  K::Label,    L"FrameDiskFree", -1, 240,  900, 5895, 3375, nullptr,        &kSurveyFont, -1},
+};
+
 ui::Picture Slot(int n) { return n >= ImageStore.first && n <= ImageStore.last ? ImageStore[n] : nullptr; }
 
 }  // namespace
 
 TovuriS::TovuriS(HICON icon)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
       TOVURIL_PN(*this),
       TOVURIS_ICO(*this),
       Label1(*this),
       // The frames first: they stay below the controls drawn over them.
-      FrameOPSys(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
-      FrameDiskFree(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
-      FrameChaing(*this, 3600, 180, 615, 390),
-      TOVURIS_OK(*this, 4320, 180, 975, 390),
-      TOVURIT_HELP(*this, 5400, 180, 1035, 390),
-      DriveInfoDrive(*this, 180, 360, 1995, 315),
-      ComboFreeSize(*this, ui::ComboStyle::DropDown, 2280, 360, 735, 315),
+      FrameOPSys(*this, 0, 0, 0, 0),
+      FrameDiskFree(*this, 0, 0, 0, 0),
+      FrameChaing(*this, 0, 0, 0, 0),
+      TOVURIS_OK(*this, 0, 0, 0, 0),
+      TOVURIT_HELP(*this, 0, 0, 0, 0),
+      DriveInfoDrive(*this, 0, 0, 0, 0),
+      ComboFreeSize(*this, ui::ComboStyle::DropDown, 0, 0, 0, 0),
       DriveInfoLabel(*this),
       tmrSysInfo(*this, 1000, true, [this] { Tick(); }),
       mbLabel_(*this),
@@ -70,56 +109,55 @@ TovuriS::TovuriS(HICON icon)
     Move(0, 0, 6660, 5115);
     SetCaption(kCaption);
 
-    TOVURIL_PN.Move(0, 0, 6675, 5175);
-    TOVURIL_PN.SetBackColor(GetSysColor(COLOR_BTNFACE));
-    TOVURIS_ICO.Move(300, 90, 480, 480);
-    Label1.Move(900, 280, 2655, 285);
-    Label1.SetCaption(L"システム情報を報告します。");
-
-    FrameOPSys.SetCaption(L" オペレーティングシステム ");
-    FrameDiskFree.SetCaption(L" ディスクの空き容量と領域不足の警告  ");
+    // The report's lines, each one with the text the report begins it with.
     for (int i = 0; i <= 12; ++i) {
         auto l = std::make_unique<ui::Label>(*this);
-        l->Move(kFrameLeft + 180, kFrameTop + (i == 0 ? 300 : 660 + 240 * (i - 1)), 6100, 255);
         if (kSystemIfoPrefix[static_cast<std::size_t>(i)]) l->SetCaption(kSystemIfoPrefix[static_cast<std::size_t>(i)]);
         systemIfo_[static_cast<std::size_t>(i)] = std::move(l);
     }
+    ui::LayOut(kSystemInfoTable, {{L"TOVURIL_PN", TOVURIL_PN},
+                                  {L"TOVURIS_ICO", TOVURIS_ICO},
+                                  {L"Label1", Label1},
+                                  {L"FrameOPSys", FrameOPSys},
+                                  {L"FrameDiskFree", FrameDiskFree},
+                                  {L"FrameChaing", FrameChaing},
+                                  {L"TOVURIS_OK", TOVURIS_OK},
+                                  {L"TOVURIT_HELP", TOVURIT_HELP},
+                                  {L"SystemIfo", SystemIfo(0), 0},
+                                  {L"SystemIfo", SystemIfo(1), 1},
+                                  {L"SystemIfo", SystemIfo(2), 2},
+                                  {L"SystemIfo", SystemIfo(3), 3},
+                                  {L"SystemIfo", SystemIfo(4), 4},
+                                  {L"SystemIfo", SystemIfo(5), 5},
+                                  {L"SystemIfo", SystemIfo(6), 6},
+                                  {L"SystemIfo", SystemIfo(7), 7},
+                                  {L"SystemIfo", SystemIfo(8), 8},
+                                  {L"SystemIfo", SystemIfo(9), 9},
+                                  {L"SystemIfo", SystemIfo(10), 10},
+                                  {L"SystemIfo", SystemIfo(11), 11},
+                                  {L"SystemIfo", SystemIfo(12), 12},
+                                  {L"DriveInfoDrive", DriveInfoDrive},
+                                  {L"ComboFreeSize", ComboFreeSize},
+                                  {L"Label2", mbLabel_, 0},
+                                  {L"Label2", halfLabel_, 1},
+                                  {L"ImagePatrolCar", carImage_, 0},
+                                  {L"ImagePatrolCar", ambulanceImage_, 1},
+                                  {L"DriveInfoLabel", DriveInfoLabel}});
 
-    FrameChaing.SetCaption(L"&>>");
-    TOVURIS_OK.SetCaption(L"&OK");
+    // What a row does not hold: the panel's colour, how the labels draw, the default and
+    // cancel button, the etched rule of the disk page. Then the handlers, by name.
+    TOVURIL_PN.SetBackColor(GetSysColor(COLOR_BTNFACE));
     TOVURIS_OK.SetDefault(true);
     TOVURIS_OK.SetCancel(true);
-    TOVURIT_HELP.SetCaption(L"ﾍﾙﾌﾟ(&H)");
-
-    // The disk page, laid out in the frame's own coordinates.
-    DriveInfoDrive.SetFrame(&FrameDiskFree);
-    ComboFreeSize.SetFrame(&FrameDiskFree);
-    mbLabel_.Move(kFrameLeft + 3060, kFrameTop + 420, 915, 315);
-    mbLabel_.SetCaption(L"MB以下で");
-    halfLabel_.Move(kFrameLeft + 4500, kFrameTop + 420, 1095, 315);
-    halfLabel_.SetCaption(L"その半分で");
-    carImage_.Move(kFrameLeft + 3960, kFrameTop + 240, 480, 480);
-    ambulanceImage_.Move(kFrameLeft + 5580, kFrameTop + 240, 480, 480);
     darkLine_.Set(kFrameLeft + 180, kFrameTop + 780, kFrameLeft + 6060, kFrameTop + 780);
     darkLine_.SetColor(kEtchDark);
     lightLine_.Set(kFrameLeft + 180, kFrameTop + 790, kFrameLeft + 6060, kFrameTop + 790);
     lightLine_.SetColor(kEtchLight);
-    DriveInfoLabel.Move(kFrameLeft + 240, kFrameTop + 900, 5895, 3375);
-    DriveInfoLabel.SetFont(kSurveyFont);
-
     std::vector<ui::Label*> labels{&Label1, &mbLabel_, &halfLabel_, &DriveInfoLabel};
     for (auto& l : systemIfo_) labels.push_back(l.get());
-    for (ui::Label* l : labels) {
-        if (l != &DriveInfoLabel) l->SetFont(kGothic);
-        l->SetTransparent(true);
-    }
+    for (ui::Label* l : labels) l->SetTransparent(true);
     for (ui::Label* l : {&Label1, &mbLabel_, &halfLabel_}) l->SetWordWrap(false);
     for (auto& l : systemIfo_) l->SetWordWrap(false);
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&FrameOPSys, &FrameDiskFree, &FrameChaing,
-                                                                &DriveInfoDrive, &ComboFreeSize})
-        w->SetFont(kGothic);
-    TOVURIS_OK.SetFont(kOkFont);
-    TOVURIT_HELP.SetFont(kHelpFont);
 
     FrameChaing.onClick = [this] { SwitchPage(); };
     TOVURIS_OK.onClick = [this] { Ok(); };
@@ -139,16 +177,11 @@ TovuriS::TovuriS(HICON icon)
 
 TovuriS::~TovuriS() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriS::OnLoad() {
     if (icon_) SetIcon(icon_);
     dialogOpen_.emplace();
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     // Made for a thinner caption and border than systems draw today: where they are
     // thicker, the window grows so that the frame shows whole.
     const double room = kFrameTop + kFrameHeight + kFrameMargin;

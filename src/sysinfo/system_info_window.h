@@ -67,7 +67,6 @@ private:
     ui::Image carImage_, ambulanceImage_;
     ui::Line darkLine_, lightLine_;
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
     bool flash_ = false;    // which frame of each warning pair shows
 };
 

@@ -94,8 +94,9 @@ void SizeBalloon(const std::wstring& text) {
 
 namespace {
 
-// text null: the member's greeting.
-void ShowOrClose(const std::wstring* text) {
+// text null: the member's greeting. Without takeFocus the balloon shows without being
+// activated, and the keyboard stays with the program in front.
+void ShowOrClose(const std::wstring* text, bool takeFocus = true) {
     const std::wstring said = text ? *text : Members[CharaNo].Message;
     TovuriF& f = BalloonWindow();
     if (TalkMode == 1) {
@@ -125,7 +126,12 @@ void ShowOrClose(const std::wstring* text) {
     PaintBalloonPicture(f);
     f.TOVURIF_MSG.SetCaption(said);
     // Showing keeps a topmost place given by start-up or the preparation dialog.
-    f.Show();
+    if (takeFocus) {
+        f.Show();
+    } else {
+        ShowWindow(f.hwnd(), SW_SHOWNOACTIVATE);
+        UpdateWindow(f.hwnd());
+    }
     ActiveAtShow = GetActiveWindow();
     TickStamp = RoundedSeconds(host::clock().SecondsSinceMidnight());
 }
@@ -164,6 +170,10 @@ Speech& BalloonSpeech() {
     struct Balloon final : Speech {
         void Toggle() override { ShowBalloon(); }
         void CloseIfUp() override { CloseBalloonIfUp(); }
+        void Say(const std::wstring& text) override {
+            TalkMode = 0;
+            ShowOrClose(&text, false);
+        }
         void SetText(const std::wstring& text) override { SetBalloonText(text); }
         void TalkingTick() override { kesomaru::TalkingTick(); }
     };

@@ -39,6 +39,13 @@ int ChatterIntervalSeconds(const std::wstring& randomMsgTime) {
     return static_cast<int>(seconds);
 }
 
+void ChatterWaitsFromNow() {
+    // Whole seconds, as the interval is counted.
+    LocalTime t = host::clock().Now();
+    t.millisecond = 0;
+    LastChatter = ToSerial(t);
+}
+
 void ChatterCheck() {
     // Whole seconds, as the interval is counted.
     LocalTime t = host::clock().Now();

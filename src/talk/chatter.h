@@ -12,6 +12,9 @@ namespace kesomaru {
 // no dialog open and the member wholly on the screen (or staying in place), the
 // member says a RandomTalk line, replacing a balloon that is up.
 void ChatterCheck();
+// The chatter waits its whole interval from now (after an alarm or another program's line,
+// so that a line due in this very tick does not replace it before anyone could read it).
+void ChatterWaitsFromNow();
 // The chatter interval in seconds that RandomMsgTime gives.
 int ChatterIntervalSeconds(const std::wstring& randomMsgTime);
 

@@ -10,6 +10,7 @@
 #include "talk/balloon_window.h"
 #include "talk/start_with_windows.h"
 #include "talk/talk_state.h"
+#include "ui/control_table.h"
 #include "ui/function_keys.h"
 #include "ui/screen.h"
 
@@ -116,77 +117,88 @@ std::int32_t BalloonWidthForType(int type) {
 
 // --- the dialog --------------------------------------------------------------------
 
+namespace {
+
+using ui::ControlKind;
+using K = ControlKind;
+
+// Every control of the dialog: the figures it is laid out from, written once. Places are
+// twips in the window's client area, or in the frame's for the balloon sizes.
+constexpr double kW = kCheckWidth, kH = kCheckHeight;
+const ui::ControlRow kPropertiesTable[] = {
+    // name                  kind            frame      index left  top   width  height  caption                                 font        tab
+    {L"CharaTop",            K::CheckBox,    nullptr,   -1,   360,  420,  kW,    kH,     L"いつも見えてる(&T)",                  &kGothic,    0},
+    {L"TovuriP_ScrenSaver",  K::CheckBox,    nullptr,   -1,   360,  840,  kW,    kH,     L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)",           &kGothic,    1},
+    {L"TovuriP_RandomMsg",   K::CheckBox,    nullptr,   -1,   360,  1260, kW,    kH,     L"たまにひとりごとを言う(&R)",          &kGothic,    2},
+    {L"Label1",              K::Label,       nullptr,   0,    360,  1860, 2655,  255,    L"ふきだし自動復帰時間(&W)",            &kGothic,    -1},
+    {L"AutoRerunTime",       K::TextBox,     nullptr,   -1,   3120, 1800, 735,   330,    nullptr,                                 &kGothic,    3},
+    {L"Label1",              K::Label,       nullptr,   1,    3960, 1860, 435,   255,    L"秒",                                   &kGothic,    -1},
+    {L"Frame2",              K::Frame,       nullptr,   -1,   360,  2280, 4575,  1395,   L"ふきだしの大きさ",                    &kFrameFont, 4},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 0,   240,  360,  4215,  kOptionHeight, L"文字数によりサイズを自動調整する(&A)", &kFrameFont, 5},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 1,   240,  840,  1095,  kOptionHeight, L"標準(&N)",                 &kFrameFont, 6},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 2,   1440, 840,  1335,  kOptionHeight, L"大きい(&L)",               &kFrameFont, 7},
+    {L"FukidashiSise",       K::OptionButton, L"Frame2", 3,   2880, 840,  1575,  kOptionHeight, L"特大(&H)",                 &kFrameFont, 8},
+    // These two have no mnemonic (W, the natural one for the second, is the delay field's).
+    {L"AllMonitorsCheck",    K::CheckBox,    nullptr,   -1,   360,  3780, kWideCheckWidth, kH, L"全モニターを巡回",                &kGothic,    9},
+    {L"StartWithWindows",    K::CheckBox,    nullptr,   -1,   360,  4200, kWideCheckWidth, kH, L"Windows の起動時にパトロール開始", &kGothic,    10},
+    {L"TOVURIP_OK",          K::CommandButton, nullptr, -1,   360,  kButtonTop, kButtonWidth, kButtonHeight, L"&OK",             &kOkFont,    11},
+    {L"TOVURIT_PNL_CANCEL",  K::CommandButton, nullptr, -1,   1980, kButtonTop, kButtonWidth, kButtonHeight, L"ｷｬﾝｾﾙ",           &kGothic,    12},
+    {L"TOVURIP_HELP",        K::CommandButton, nullptr, -1,   3660, kButtonTop, kButtonWidth, kButtonHeight, L"ﾍﾙﾌﾟ(&H)",        &kGothic,    13},
+};
+
+}  // namespace
+
 TovuriP::TovuriP(HICON icon, std::wstring programPath)
-    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true}),
-      // Declared in tab order.
-      CharaTop(*this, 360, 420, kCheckWidth, kCheckHeight),
-      TovuriP_ScrenSaver(*this, 360, 840, kCheckWidth, kCheckHeight),
-      TovuriP_RandomMsg(*this, 360, 1260, kCheckWidth, kCheckHeight),
-      AutoRerunTime(*this, 3120, 1800, 735, 330),
-      Frame2(*this, 360, 2280, 4575, 1395),
-      AllMonitorsCheck(*this, 360, 3780, kWideCheckWidth, kCheckHeight),
-      StartWithWindows(*this, 360, 4200, kWideCheckWidth, kCheckHeight),
-      TOVURIP_OK(*this, 360, kButtonTop, kButtonWidth, kButtonHeight),
-      TOVURIT_PNL_CANCEL(*this, 1980, kButtonTop, kButtonWidth, kButtonHeight),
-      TOVURIP_HELP(*this, 3660, kButtonTop, kButtonWidth, kButtonHeight),
+    : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
+                             nullptr, true, /*hiddenOwner*/ true}),
+      CharaTop(*this, 0, 0, 0, 0),
+      TovuriP_ScrenSaver(*this, 0, 0, 0, 0),
+      TovuriP_RandomMsg(*this, 0, 0, 0, 0),
+      AutoRerunTime(*this, 0, 0, 0, 0),
+      Frame2(*this, 0, 0, 0, 0),
+      AllMonitorsCheck(*this, 0, 0, 0, 0),
+      StartWithWindows(*this, 0, 0, 0, 0),
+      TOVURIP_OK(*this, 0, 0, 0, 0),
+      TOVURIT_PNL_CANCEL(*this, 0, 0, 0, 0),
+      TOVURIP_HELP(*this, 0, 0, 0, 0),
       label1Delay_(*this),
       label1Seconds_(*this),
-      sise0_(*this, FukidashiSiseGroup, 240, 360, 4215, kOptionHeight),
-      sise1_(*this, FukidashiSiseGroup, 240, 840, 1095, kOptionHeight),
-      sise2_(*this, FukidashiSiseGroup, 1440, 840, 1335, kOptionHeight),
-      sise3_(*this, FukidashiSiseGroup, 2880, 840, 1575, kOptionHeight),
+      sise0_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
+      sise1_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
+      sise2_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
+      sise3_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
       sise_{&sise0_, &sise1_, &sise2_, &sise3_},
       icon_(icon),
       programPath_(std::move(programPath)) {
     Move(0, 0, 5385, 5655);
     SetCaption(L"ケソマルのプロパティ");
+    ui::LayOut(kPropertiesTable, {{L"CharaTop", CharaTop},
+                                  {L"TovuriP_ScrenSaver", TovuriP_ScrenSaver},
+                                  {L"TovuriP_RandomMsg", TovuriP_RandomMsg},
+                                  {L"Label1", label1Delay_, 0},
+                                  {L"AutoRerunTime", AutoRerunTime},
+                                  {L"Label1", label1Seconds_, 1},
+                                  {L"Frame2", Frame2},
+                                  {L"FukidashiSise", sise0_, 0},
+                                  {L"FukidashiSise", sise1_, 1},
+                                  {L"FukidashiSise", sise2_, 2},
+                                  {L"FukidashiSise", sise3_, 3},
+                                  {L"AllMonitorsCheck", AllMonitorsCheck},
+                                  {L"StartWithWindows", StartWithWindows},
+                                  {L"TOVURIP_OK", TOVURIP_OK},
+                                  {L"TOVURIT_PNL_CANCEL", TOVURIT_PNL_CANCEL},
+                                  {L"TOVURIP_HELP", TOVURIP_HELP}});
 
-    CharaTop.SetCaption(L"いつも見えてる(&T)");
-    TovuriP_ScrenSaver.SetCaption(L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)");
-    TovuriP_RandomMsg.SetCaption(L"たまにひとりごとを言う(&R)");
-    // These two have no mnemonic (W, the natural one for the second, is the delay field's).
-    AllMonitorsCheck.SetCaption(L"全モニターを巡回");
-    StartWithWindows.SetCaption(L"Windows の起動時にパトロール開始");
-    for (ui::CheckBox* c : {&CharaTop, &TovuriP_ScrenSaver, &TovuriP_RandomMsg, &AllMonitorsCheck, &StartWithWindows})
-        c->SetFont(kGothic);
-
-    label1Delay_.Move(360, 1860, 2655, 255);
-    label1Delay_.SetCaption(L"ふきだし自動復帰時間(&W)");
+    // What a row does not hold: the delay label names the field its mnemonic reaches, the
+    // labels show the dialog behind them, and the default and cancel buttons. Then the
+    // handlers, by name.
     label1Delay_.SetMnemonicTarget(&AutoRerunTime);
-    label1Seconds_.Move(3960, 1860, 435, 255);
-    label1Seconds_.SetCaption(L"秒");
     for (ui::Label* l : {&label1Delay_, &label1Seconds_}) {
-        l->SetFont(kGothic);
         l->SetTransparent(true);
         l->SetWordWrap(false);
     }
-    AutoRerunTime.SetFont(kGothic);
-
-    Frame2.SetCaption(L"ふきだしの大きさ");
-    Frame2.SetFont(kFrameFont);
-    const wchar_t* const siseCaptions[] = {L"文字数によりサイズを自動調整する(&A)", L"標準(&N)", L"大きい(&L)",
-                                           L"特大(&H)"};
-    for (int i = 0; i < 4; ++i) {
-        sise_[i]->SetFrame(&Frame2);
-        sise_[i]->SetFont(kFrameFont);
-        sise_[i]->SetCaption(siseCaptions[i]);
-    }
-    // The options follow the delay field in tab order, then the boxes below the frame,
-    // then the buttons.
-    int tab = AutoRerunTime.tabIndex();
-    for (ui::OptionButton* o : sise_) o->SetTabIndex(++tab);
-    for (ui::CheckBox* c : {&AllMonitorsCheck, &StartWithWindows}) c->SetTabIndex(++tab);
-    for (ui::CommandButton* b : {&TOVURIP_OK, &TOVURIT_PNL_CANCEL, &TOVURIP_HELP}) b->SetTabIndex(++tab);
-
-    TOVURIP_OK.SetCaption(L"&OK");
-    TOVURIP_OK.SetFont(kOkFont);
     TOVURIP_OK.SetDefault(true);
-    TOVURIT_PNL_CANCEL.SetCaption(L"ｷｬﾝｾﾙ");
-    TOVURIT_PNL_CANCEL.SetFont(kGothic);
     TOVURIT_PNL_CANCEL.SetCancel(true);
-    TOVURIP_HELP.SetCaption(L"ﾍﾙﾌﾟ(&H)");
-    TOVURIP_HELP.SetFont(kGothic);
-
     TovuriP_ScrenSaver.onClick = [this] { screenSaver_ = Flag(TovuriP_ScrenSaver.value() != 0); };
     TovuriP_RandomMsg.onClick = [this] { randomMessage_ = Flag(TovuriP_RandomMsg.value() != 0); };
     AllMonitorsCheck.onClick = [this] { allMonitors_ = Flag(AllMonitorsCheck.value() != 0); };
@@ -203,18 +215,11 @@ TovuriP::TovuriP(HICON icon, std::wstring programPath)
 
 TovuriP::~TovuriP() {
     Unload();
-    if (owner_) DestroyWindow(owner_);
 }
 
 void TovuriP::OnLoad() {
     dialogOpen_.emplace();
     if (icon_) SetIcon(icon_);
-
-    // An owned window gets no task bar button; the owner stays hidden.
-    if (!owner_)
-        owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    if (owner_) SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
 
     screenSaver_ = ScreenSaver;
     topWindow_ = TopWindowCheck;

@@ -85,7 +85,6 @@ private:
     ui::OptionButton* sise_[4];
 
     HICON icon_;
-    HWND owner_ = nullptr;  // hidden: an owned window gets no task bar button
 
     std::int16_t screenSaver_ = 0;
     std::int16_t topWindow_ = 0;

@@ -212,4 +212,23 @@ std::wstring FileList::Refresh() {
     return {};
 }
 
+void DriveDirFiles::DirectoryChanged() {
+    const std::wstring& path = dir_.path();
+    if (files_) files_->SetPath(path);  // a directory that cannot be read shows its files as they were
+    // A typed path may lead to another drive: the drive list follows it quietly.
+    if (path.size() >= 2 && path[1] == L':' && drive_.drive() != static_cast<wchar_t>(towlower(path[0])))
+        Quietly([&] { drive_.SetDrive(path[0]); });
+}
+
+void DriveDirFiles::DriveChanged() {
+    if (syncing_) return;
+    const std::wstring old = dir_.path();
+    // "d:" alone is the drive's own current directory.
+    const std::wstring error = dir_.SetPath(std::wstring(1, drive_.drive()) + L":");
+    if (error.empty()) return;
+    if (complain_) complain_(error);
+    // The drive list shows the drive whose directories are shown.
+    if (old.size() >= 2 && old[1] == L':') Quietly([&] { drive_.SetDrive(old[0]); });
+}
+
 }  // namespace kesomaru::ui

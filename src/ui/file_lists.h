@@ -5,6 +5,9 @@
 
 #include "ui/lists.h"
 
+#include <functional>
+#include <utility>
+
 namespace kesomaru::ui {
 
 // The system's text for an error code, without the line end.
@@ -73,6 +76,43 @@ public:
 private:
     std::wstring path_;
     std::wstring pattern_ = L"*.*";
+};
+
+}  // namespace kesomaru::ui
+
+namespace kesomaru::ui {
+
+// A drive list, a directory list and, where there is one, a file list that show one place
+// together: a drive chosen opens that drive's own directory (a drive that cannot be opened
+// is complained about and the list goes back to the directory's drive), and a directory
+// shown lists its files and moves the drive list to its drive quietly. Each window keeps its
+// own rules for patterns and boxes; this keeps the lists in step.
+class DriveDirFiles {
+public:
+    // complain: shows the system's text for a drive that could not be opened.
+    DriveDirFiles(DriveList& drive, DirList& dir, FileList* files, std::function<void(const std::wstring&)> complain)
+        : drive_(drive), dir_(dir), files_(files), complain_(std::move(complain)) {}
+
+    // After the directory list changed.
+    void DirectoryChanged();
+    // After the drive list changed (nothing while the lists are set from the program).
+    void DriveChanged();
+    // Sets the lists from the program (an opening, a remembered place): no drive change is
+    // taken as the user's while it runs.
+    template <typename F>
+    void Quietly(F&& set) {
+        const bool was = syncing_;
+        syncing_ = true;
+        set();
+        syncing_ = was;
+    }
+
+private:
+    DriveList& drive_;
+    DirList& dir_;
+    FileList* files_;
+    std::function<void(const std::wstring&)> complain_;
+    bool syncing_ = false;  // the lists are being set to each other, not by the user
 };
 
 }  // namespace kesomaru::ui

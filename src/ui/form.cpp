@@ -18,9 +18,9 @@
 
 namespace kesomaru::ui {
 
-namespace {
-
 const wchar_t kFormClass[] = L"KesomaruForm";
+
+namespace {
 
 int ShiftState() {
     return ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |
@@ -88,6 +88,7 @@ Form::~Form() {
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
     }
+    if (hiddenOwner_) DestroyWindow(hiddenOwner_);
 }
 
 bool Form::Load() {
@@ -102,6 +103,12 @@ bool Form::Load() {
     if (icon_) {
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+    if (style_.hiddenOwner) {
+        if (!hiddenOwner_)
+            hiddenOwner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+        if (hiddenOwner_) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hiddenOwner_));
     }
     CreateWindowedControls();
     for (auto& [id, t] : timers_) t->Arm();

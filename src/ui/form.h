@@ -26,7 +26,14 @@ struct FormStyle {
     const wchar_t* className = nullptr;
     // Minimized or maximized, the window goes back to its normal state at once.
     bool normalOnly = true;
+    // Owned by a hidden window of its own, made at the first load and kept until the form
+    // goes: an owned window gets no task bar button.
+    bool hiddenOwner = false;
 };
+
+// The engine's own window class: every form without a class of its own, the character
+// window too (a second start finds the running patrol by it).
+extern const wchar_t kFormClass[];
 
 // Results a dialog commonly hands back from ShowModal.
 enum ModalResult : int { kCancel = 0, kOk = 1 };
@@ -150,6 +157,7 @@ private:
 
     FormStyle style_;
     HWND hwnd_ = nullptr;
+    HWND hiddenOwner_ = nullptr;  // FormStyle::hiddenOwner
     std::wstring caption_;
     HICON icon_ = nullptr;
     RECT pending_{0, 0, 0, 0};  // pixels, kept while the window does not exist

@@ -4,6 +4,8 @@
 // the modes of BadOutput below hand over damaged output. When a log file is named, every
 // call adds a line to it ("info", "picture"), and a failed call that still handed out
 // blocks adds "kept" and their two handles.
+#include "host/plugin_record.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -11,15 +13,7 @@
 
 namespace {
 
-#pragma pack(push, 1)
-struct PictureInfo {
-    long left, top;
-    long width, height;
-    WORD x_density, y_density;
-    short colorDepth;
-    HLOCAL hInfo;
-};
-#pragma pack(pop)
+using PictureInfo = kesomaru::PluginPictureInfo;
 
 struct Order {
     long width = 0, height = 0;

@@ -1,5 +1,6 @@
 // Our two plug-ins, through the published interface alone: the library is loaded, its
 // functions called, and the decoded pixels compared with the pictures written here.
+#include "host/plugin_record.h"
 #include "core/strings.h"
 #include "picture_files.h"
 
@@ -12,15 +13,7 @@
 namespace kesomaru {
 namespace {
 
-#pragma pack(push, 1)
-struct PictureInfo {
-    long left, top;
-    long width, height;
-    WORD x_density, y_density;
-    short colorDepth;
-    HLOCAL hInfo;
-};
-#pragma pack(pop)
+using PictureInfo = PluginPictureInfo;
 static_assert(sizeof(PictureInfo) == 30, "the 64-bit record: 22 bytes and a pointer-sized handle, byte-packed");
 
 using GetPluginInfoFn = int(__stdcall*)(int, LPSTR, int);

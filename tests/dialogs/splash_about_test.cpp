@@ -5,7 +5,11 @@
 #include "ui/picture.h"
 #include "ui/screen.h"
 
+#include "support/window_shot.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <windows.h>
 
@@ -268,6 +272,8 @@ TEST_F(About, ShowsTheVersionInEngravedLettersCentredWithTheBadge) {
         const HWND owner = GetWindow(box.hwnd(), GW_OWNER);
         EXPECT_TRUE(owner && !IsWindowVisible(owner));
         EXPECT_FALSE(GetWindowLongPtrW(box.hwnd(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+        // A picture of the box, when one is asked for, to look at by eye.
+        if (const char* shot = std::getenv("KESOMARU_ABOUT_SHOT"); shot && *shot) SaveWindowShot(box.hwnd(), shot);
 
         wchar_t text[16] = {};
         GetWindowTextW(box.TOVURIA_OK(), text, 16);

@@ -1,6 +1,6 @@
 """Start-up seen from outside: the first start, the splash, the stay-in-place place with
-its captured background, a second instance, a bad command line, and a start from a folder
-whose name ends in 表."""
+its captured background, a second instance, a bad command line, /say and /quit handed to
+the running patrol, and a start from a folder whose name ends in 表."""
 import os
 import re
 import subprocess
@@ -8,8 +8,30 @@ import time
 
 from harness import *
 
-# Any argument but the maker's word is refused.
+
+
+def exit_code(proc, timeout=20):
+    try:
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        stop(proc)
+        return None
+
+
+def balloon_pixels(balloon):
+    """The balloon as it shows on the screen, text and all."""
+    shot, (x, y, w, h) = steady_shot(balloon)
+    return [shot.pixel(i, j) for j in range(y, y + h) for i in range(x, x + w)]
+
+
+# /say and /quit with no patrol running start nothing and end with 1, without a box.
 reg_reset()
+for args in (("/say", "hello"), ("/QUIT",)):
+    rc = exit_code(start(*args))
+    check(rc == 1, f"{' '.join(args)} with no patrol running ends with 1 ({rc})")
+check(not windows(re.escape(CHARACTER)) and not windows("^Kesomaru$"), "they start nothing and show no box")
+
+# Any argument but the maker's word is refused.
 p = start("/x")
 box = wait_window("^Kesomaru for Windows95  Version 1.2$", 20)
 check(box is not None, "a bad command line shows its box")
@@ -40,6 +62,10 @@ reg_set("", "CharaLeft", "1500")
 reg_set("Control", "OpeningTitle", "1")
 reg_set("Control", "AutoRerunTime", "77")
 reg_set("Profile", "Profile1TokuiWaza", "7")
+reg_set("Control", "RandomMessage", "0")  # the balloon opens only when asked
+# The greeting is the text /say sends below: what the balloon must look like with it.
+SAID = 'ビルド完了 "ok" & 5%'  # short enough to show whole in the widest balloon
+reg_set_text("Profile", {"Profile1Message": SAID})
 reg_delete_value(KEY, "Version")
 check(reg_get("", "Version") is None, "the Version value is gone before the start")
 paint_desktop()
@@ -74,6 +100,69 @@ if box:
         click_ok(box)
 expect_exit(second, "the second start ends")
 check(p.poll() is None, "the first instance keeps running")
+
+# /say from a second start: the running patrol's member says the text in its balloon, the
+# second start ends with 0 and shows no box.
+if char:
+    # A left press on the member toggles the balloon with its greeting.
+    def press_member():
+        time.sleep(0.8)  # never two presses taken for a double click
+        x, y, w, h = geometry(char)
+        run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1", "mousemove", "900", "700")
+
+    def balloon_now(up, timeout=5):
+        end = time.time() + timeout
+        while time.time() < end and bool(windows("^ふきだし$")) != up:
+            time.sleep(0.2)
+        return bool(windows("^ふきだし$")) == up
+
+    for _ in range(3):  # a loaded machine may miss a press
+        if balloon_now(False, 1):
+            break
+        press_member()
+    for _ in range(3):
+        press_member()
+        if balloon_now(True):
+            break
+    balloon = wait_window("^ふきだし$", 1)
+    check(balloon is not None, "a press on the member shows the greeting")
+    greeting = balloon_pixels(balloon) if balloon else []
+    check(greeting.count((0, 0, 0)) > 50, "the greeting's text shows in the balloon")
+    for _ in range(3):
+        press_member()
+        if balloon_now(False):
+            break
+    check(not windows("^ふきだし$"), "a press closes the balloon again")
+    # The keyboard stays with the program in front (here the X window under the desktop pattern).
+    desk = windows("^e2e desktop$")
+    if desk:
+        run("xdotool", "windowfocus", "--sync", str(desk[0]))
+    focus = run("xdotool", "getwindowfocus").stdout.strip()
+    rc = exit_code(start("/say", SAID))
+    check(rc == 0, f"/say ends with 0 ({rc})")
+    balloon = wait_window("^ふきだし$", 10)
+    check(balloon is not None, "the member says the line from /say")
+    said = balloon_pixels(balloon) if balloon else None
+    check(said == greeting, "the balloon shows the text exactly as the same text looks as the greeting")
+    run("import", "-window", "root", os.path.join(BUILD, "e2e_startup_say.png"))
+    time.sleep(1)
+    now = run("xdotool", "getwindowfocus").stdout.strip()
+    check(bool(desk) and now == focus, f"the keyboard stays where it was ({focus} before, {now} after)")
+    check(not windows("^Kesomaru$"), "/say shows no box")
+    check(p.poll() is None, "the first instance keeps running after /say")
+
+# /quit: the running patrol ends with every setting saved (a value changed behind its back
+# is written again), and /quit returns once it has ended, with 0.
+reg_set("", "CharaTop", "0")
+rc = exit_code(start("/quit"))
+check(rc == 0, f"/quit ends with 0 ({rc})")
+try:
+    p.wait(5)
+except subprocess.TimeoutExpired:
+    pass
+check(p.poll() is not None, "the first instance has ended when /quit returns")
+check(reg_get("", "CharaTop") == "1500", f"the settings were saved at the end ({reg_get('', 'CharaTop')})")
+check(not windows("^Kesomaru$"), "/quit shows no box")
 stop(p)
 
 # Started from a folder whose name ends in 表 (its second byte, in code page 932, is a

@@ -3,6 +3,7 @@
 #include "dialogs/help_viewer.h"
 #include "ui/bars.h"
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
@@ -1043,6 +1044,76 @@ TEST_F(UiTest, ScreenshotOfTheTestDialogWhenAskedFor) {
     Pump(20);
     SaveWindowShot(HelpViewerWindow(), std::wstring(path) + L".help.bmp");
     CloseHelpViewer();
+}
+
+// --- dialogs declared as tables ------------------------------------------------------------------
+
+// A table lays out what it names (a frame's members in the frame's twips, the tab order as
+// written), and a table that does not match its form is refused when the form is made.
+TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
+    using K = ui::ControlKind;
+    struct Tabled : ui::Form {
+        Tabled() : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION}) {}
+        ui::CheckBox check{*this, 0, 0, 0, 0};
+        ui::Frame frame{*this, 0, 0, 0, 0};
+        ui::OptionGroup group;
+        ui::OptionButton first{*this, group, 0, 0, 0, 0};
+        ui::OptionButton second{*this, group, 0, 0, 0, 0};
+        ui::Label label{*this};
+        ui::CommandButton ok{*this, 0, 0, 0, 0};
+        std::vector<ui::ControlRow> rows{
+            {L"ok", K::CommandButton, nullptr, -1, 120, 2400, 1200, 375, L"&OK", &kFont, 0},
+            {L"frame", K::Frame, nullptr, -1, 120, 600, 3000, 1200, L"Size", &kFont, 1},
+            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
+            {L"opt", K::OptionButton, L"frame", 0, 120, 300, 1200, 375, L"&Small", &kFont, 2},
+            {L"check", K::CheckBox, nullptr, -1, 120, 120, 2400, 375, L"&Always", &kFont, 4},
+            {L"label", K::Label, nullptr, -1, 120, 1900, 2000, 255, L"Note", &kFont, -1},
+        };
+        void LayOutWith() {
+            ui::LayOut(rows, {{L"check", check}, {L"frame", frame}, {L"opt", first, 0}, {L"opt", second, 1},
+                              {L"label", label}, {L"ok", ok}});
+        }
+    };
+
+    Tabled d;
+    d.Move(0, 0, 4500, 3600);
+    d.LayOutWith();
+    d.Show();
+    RECT r;
+    GetWindowRect(d.second.hwnd(), &r);
+    MapWindowPoints(nullptr, d.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, ui::ToPixels(120 + 1500)) << "in the frame's twips";
+    EXPECT_EQ(r.top, ui::ToPixels(600 + 300));
+    EXPECT_EQ(d.second.frame(), &d.frame);
+    EXPECT_EQ(d.label.left(), 120);
+    EXPECT_EQ(d.label.caption(), L"Note");
+    EXPECT_EQ(d.ok.font().face, L"MS UI Gothic");
+    // The tab order is the table's, not the declared one.
+    SetForegroundWindow(d.hwnd());
+    d.ok.Focus();
+    for (const Windowed* next : std::initializer_list<const Windowed*>{&d.first, &d.check, &d.ok}) {
+        PostPlainKey(VK_TAB);
+        ui::DoEvents();
+        EXPECT_EQ(d.FocusedControl(), next);
+    }
+    d.Unload();
+
+    struct Bad {
+        const char* what;
+        std::function<void(Tabled&)> spoil;
+    };
+    const Bad bad[] = {
+        {"a row without a control", [](Tabled& t) { t.rows.push_back({L"gone", K::CheckBox, nullptr, -1, 0, 0, 1, 1, L"", &kFont, 5}); }},
+        {"a row of another kind", [](Tabled& t) { t.rows[4].kind = K::OptionButton; }},
+        {"a frame that is not there", [](Tabled& t) { t.rows[2].frame = L"nowhere"; }},
+        {"a control without a row", [](Tabled& t) { t.rows.pop_back(); }},
+        {"an index the array lacks", [](Tabled& t) { t.rows[2].index = 2; }},
+    };
+    for (const Bad& b : bad) {
+        Tabled t;
+        b.spoil(t);
+        EXPECT_THROW(t.LayOutWith(), std::logic_error) << b.what;
+    }
 }
 
 }  // namespace

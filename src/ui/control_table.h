@@ -1,0 +1,105 @@
+// A dialog's controls as one table: each row names a control and gives its kind, the frame
+// it stands in, its index in a control array, its place and size in twips (within the frame
+// when it has one), its caption, its font and its place in the tab order. The form declares
+// its controls as members, binds each to its name, and the table lays them all out; the
+// handlers are bound by name beside the table.
+#pragma once
+
+#include "ui/fonts.h"
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+namespace kesomaru::ui {
+
+class Frame;
+
+enum class ControlKind { Label, Image, CheckBox, OptionButton, TextBox, ComboBox, ListBox, ScrollBar, Frame, CommandButton };
+
+struct ControlRow {
+    const wchar_t* name;
+    ControlKind kind;
+    const wchar_t* frame;  // the frame's name (a row after the frame's own); nullptr: the form
+    int index;             // in a control array; -1: a single control
+    double left, top, width, height;
+    const wchar_t* caption;  // nullptr: none set here (a text box's text is the program's)
+    const FontSpec* font;    // nullptr: the control's own
+    int tabIndex;  // windowed controls; -1 for a label, which takes no focus
+};
+
+// One member of the form, bound to its name (and index in a control array).
+class ControlSlot {
+public:
+    template <typename C>
+    ControlSlot(const wchar_t* name, C& control, int index = -1);
+
+    const wchar_t* name;
+    int index;
+    ControlKind kind;
+    Frame* asFrame = nullptr;
+    std::function<void(const ControlRow&, Frame* frame)> apply;
+};
+
+// Lays out every bound control from its row. Every row must find its control, of the kind
+// the row says, and every control its row: a table that does not match its form is a
+// mistake in the program, and throws std::logic_error when the form is made.
+void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots);
+inline void LayOut(std::span<const ControlRow> rows, std::initializer_list<ControlSlot> slots) {
+    LayOut(rows, std::span<const ControlSlot>(slots.begin(), slots.size()));
+}
+
+}  // namespace kesomaru::ui
+
+#include "ui/buttons.h"
+#include "ui/controls.h"
+#include "ui/lists.h"
+#include "ui/ranges.h"
+#include "ui/text_box.h"
+
+#include <stdexcept>
+
+#include <type_traits>
+
+namespace kesomaru::ui {
+
+template <typename C>
+ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i) {
+    if constexpr (std::is_base_of_v<Label, C>) kind = ControlKind::Label;
+    else if constexpr (std::is_base_of_v<Image, C>) kind = ControlKind::Image;
+    else if constexpr (std::is_base_of_v<ComboBox, C>) kind = ControlKind::ComboBox;
+    else if constexpr (std::is_base_of_v<ListBox, C>) kind = ControlKind::ListBox;
+    else if constexpr (std::is_base_of_v<ScrollBar, C>) kind = ControlKind::ScrollBar;
+    else if constexpr (std::is_base_of_v<CheckBox, C>) kind = ControlKind::CheckBox;
+    else if constexpr (std::is_base_of_v<OptionButton, C>) kind = ControlKind::OptionButton;
+    else if constexpr (std::is_base_of_v<TextBox, C>) kind = ControlKind::TextBox;
+    else if constexpr (std::is_base_of_v<Frame, C>) kind = ControlKind::Frame;
+    else if constexpr (std::is_base_of_v<CommandButton, C>) kind = ControlKind::CommandButton;
+    else static_assert(!sizeof(C), "a control kind the table does not know");
+    if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
+    apply = [&control](const ControlRow& row, Frame* frame) {
+        if constexpr (std::is_base_of_v<Windowed, C>) {
+            control.Move(row.left, row.top, row.width, row.height);
+        } else {
+            // A windowless control is drawn by the form: in a frame, it stands at the frame's place.
+            const double dx = frame ? frame->left() : 0, dy = frame ? frame->top() : 0;
+            control.Move(dx + row.left, dy + row.top, row.width, row.height);
+        }
+        if (row.font) {
+            if constexpr (requires { control.SetFont(*row.font); }) control.SetFont(*row.font);
+            else throw std::logic_error("a font for a control that shows no text");
+        }
+        if (row.caption) {
+            if constexpr (std::is_base_of_v<TextBox, C>) control.SetText(row.caption);
+            else if constexpr (requires { control.SetCaption(row.caption); }) control.SetCaption(row.caption);
+            else throw std::logic_error("a caption for a control that has none");
+        }
+        if constexpr (std::is_base_of_v<Windowed, C>) {
+            control.SetFrame(frame);
+            if (row.tabIndex >= 0) control.SetTabIndex(row.tabIndex);
+        }
+    };
+}
+
+}  // namespace kesomaru::ui
