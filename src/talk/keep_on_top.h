@@ -1,0 +1,12 @@
+// Keeps the member and the balloon above every other window while "always on top" is on.
+#pragma once
+
+namespace kesomaru {
+
+// Run by the clock tick: when another window came to the front since the last look, puts
+// the member and the balloon back on top, without activating either.
+void KeepOnTopWatch();
+// The same at once, whatever came to the front.
+void RaiseOnTop();
+
+}  // namespace kesomaru
