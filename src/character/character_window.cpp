@@ -42,6 +42,13 @@ void TovuriC::ShowFrameShape() {
     // The frame's own region (kept with its picture, made once per image and scale): the
     // system gets a copy.
     HRGN shape = inView ? inView->ShapeRegion() : nullptr;
+    // A new shape costs the system as much as a move: frames drawn over the same pixels
+    // keep the one the window has.
+    HRGN before = shaped_ && shapeOf_ ? shapeOf_->ShapeRegion() : nullptr;
+    if (shape && before && EqualRgn(shape, before)) {
+        shapeOf_ = inView;
+        return;
+    }
     if (inView && !shape) {
         // A frame whose shape can't be made shows whole rather than not at all.
         if (!SetWindowRgn(hwnd(), nullptr, TRUE)) return;
