@@ -10,12 +10,15 @@ namespace kesomaru {
 
 namespace {
 HWND g_front = nullptr;  // the foreground window at the last look
-}
+
+bool Topmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+}  // namespace
 
 void RaiseOnTop() {
     TovuriC& c = CharacterWindow();
     TovuriF& f = BalloonWindow();
-    if (!c.loaded() || !f.loaded()) return;
+    // Only a place they have now: while the preparation dialog is open they are not on top.
+    if (!c.loaded() || !f.loaded() || !Topmost(c.hwnd()) || !Topmost(f.hwnd())) return;
     // A window that comes to the front without a window manager is stacked over ours by the
     // display, while the system's own order still has ours first; and asking a window that
     // is first already to go first changes nothing anywhere. So the balloon goes first, then

@@ -7,6 +7,7 @@
 #include "talk/balloon.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
+#include "talk/keep_on_top.h"
 #include "talk/talk_state.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -450,6 +451,41 @@ TEST_F(Balloon, KeepsTheTopmostPlaceItWasGiven) {
             ShowBalloon();
         }
     }
+}
+
+// A window of another program that comes to the front goes under the member and the balloon
+// while they are on top, and stays over them while they are not (the preparation dialog
+// takes the place away while it is open).
+TEST_F(Balloon, AWindowComingToTheFrontGoesUnderThemOnlyWhileTheyAreOnTop) {
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    ShowWindow(c.hwnd(), SW_SHOWNOACTIVATE);
+    ShowBalloon(L"上");
+    for (bool onTop : {true, false}) {
+        for (HWND w : {c.hwnd(), f.hwnd()})
+            SetWindowPos(w, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TopWindowCheck = 1;
+        ui::Form other(ui::FormStyle{WS_POPUP, 0, RGB(0, 0, 255), true});
+        other.Load();
+        other.Move(c.Left(), c.Top(), 4000, 4000);
+        other.Show();
+        SetForegroundWindow(other.hwnd());
+        KeepOnTopWatch();
+        // Above: the first of the two in the window order, looking down from the top.
+        auto above = [](HWND a, HWND b) {
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                if (w == a) return true;
+                if (w == b) return false;
+            }
+            return false;
+        };
+        EXPECT_EQ(above(c.hwnd(), other.hwnd()), onTop) << (onTop ? "on top" : "not on top");
+        EXPECT_EQ(above(f.hwnd(), other.hwnd()), onTop) << (onTop ? "on top" : "not on top");
+        for (HWND w : {c.hwnd(), f.hwnd()})
+            EXPECT_EQ((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop) << "the place is kept";
+        other.Unload();
+    }
+    ShowWindow(c.hwnd(), SW_HIDE);
 }
 
 // The window shows the outline, and the screen under its place shows around it.
