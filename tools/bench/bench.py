@@ -204,7 +204,7 @@ def measure(label, args, window):
     print(f"{label:38s} program {own:5.1f} %   wineserver {server:5.1f} %   "
           f"working set {w0:5.1f} -> {w1:5.1f} MB (peak {peak:5.1f} MB)   first frame {first_text}{per}", flush=True)
     # CPU a step where the window walked, else CPU a second.
-    return ((c1 - c0) / steps, (s1 - s0) / steps) if steps > 10 else (own, server)
+    return ((c1 - c0) / steps, (s1 - s0) / steps, True) if steps > 10 else (own, server, False)
 
 
 class Screen:
@@ -687,6 +687,9 @@ def main():
     if sys.argv[1:] == ["seethrough"]:  # the stale and missing samples alone
         seethrough()
         return 0
+    if sys.argv[1:] == ["variants"]:  # the shaped loop's other ways to the same picture
+        variants()
+        return 0
     if sys.argv[1:] == ["answers"]:  # the pointer figures alone
         answers()
         return 0
@@ -712,6 +715,22 @@ def paces(runs):
         new = measure(f"shaped loop ({interval} ms, no copy)", [WINE, SHAPED, str(interval)], "^shaped loop$")
         print(f"{'':38s} a step's CPU: program / minimal loop {ratio(own[0], old[0])}, / shaped loop "
               f"{ratio(own[0], new[0])};   wineserver {ratio(own[1], old[1])}, {ratio(own[1], new[1])}", flush=True)
+
+
+def variants():
+    """At the 10 ms tick: the old loop, the shaped loop, and the shaped loop's alternatives
+    (a colour key set once; the same with the shape only under the pointer; a window a
+    frame), with the pointer away from the loops."""
+    subprocess.run(["xdotool", "mousemove", "900", "700"], capture_output=True)
+    old = measure("minimal loop (10 ms, screen copy)", [WINE, LOOP, "10"], "^minimal loop$")
+    for mode in ("", "layered", "layered hover", "twowin"):
+        own = measure(f"shaped loop (10 ms{', ' + mode if mode else ''})", [WINE, SHAPED, f"10 {mode}".strip()],
+                      "^shaped loop$")
+        if own[2] and old[2]:
+            print(f"{'':38s} a step's CPU / minimal loop: program {ratio(own[0], old[0])}, "
+                  f"wineserver {ratio(own[1], old[1])}", flush=True)
+        else:  # a window parked off the screen may be missed: the same tick, so the % compare
+            print(f"{'':38s} steps not counted: compare the CPU a second", flush=True)
 
 
 def ratio(a, b):
