@@ -1048,54 +1048,66 @@ TEST_F(UiTest, ScreenshotOfTheTestDialogWhenAskedFor) {
 
 // --- dialogs declared as tables ------------------------------------------------------------------
 
-// A table lays out what it names (a frame's members in the frame's twips, the tab order as
-// written), and a table that does not match its form is refused when the form is made.
-TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
+// The form builds what its table names and lays it out (a frame's members in the frame's
+// twips, the tab order as written); a member of the form's own is laid out beside the built
+// ones. Code finds a control by its name, and a table that does not match its form, or a
+// name or class it does not hold, is refused.
+TEST_F(UiTest, AFormIsBuiltFromItsTableAndFindsItsControlsByName) {
     using K = ui::ControlKind;
     struct Tabled : ui::Form {
         Tabled() : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION}) {}
-        ui::CheckBox check{*this, 0, 0, 0, 0};
-        ui::Frame frame{*this, 0, 0, 0, 0};
-        ui::OptionGroup group;
-        ui::OptionButton first{*this, group, 0, 0, 0, 0};
-        ui::OptionButton second{*this, group, 0, 0, 0, 0};
-        ui::Label label{*this};
-        ui::CommandButton ok{*this, 0, 0, 0, 0};
+        ui::CheckBox check{*this, 0, 0, 0, 0};  // the form's own
         std::vector<ui::ControlRow> rows{
             {L"ok", K::CommandButton, nullptr, -1, 120, 2400, 1200, 375, L"&OK", &kFont, 0},
             {L"frame", K::Frame, nullptr, -1, 120, 600, 3000, 1200, L"Size", &kFont, 1},
-            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
             {L"opt", K::OptionButton, L"frame", 0, 120, 300, 1200, 375, L"&Small", &kFont, 2},
+            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
             {L"check", K::CheckBox, nullptr, -1, 120, 120, 2400, 375, L"&Always", &kFont, 4},
             {L"label", K::Label, nullptr, -1, 120, 1900, 2000, 255, L"Note", &kFont, -1},
+            {L"other", K::OptionButton, nullptr, -1, 120, 2000, 1200, 300, L"O&ther", &kFont, 5, L"opt"},
         };
-        void LayOutWith() {
-            ui::LayOut(rows, {{L"check", check}, {L"frame", frame}, {L"opt", first, 0}, {L"opt", second, 1},
-                              {L"label", label}, {L"ok", ok}});
-        }
+        void BuildIt() { Build(rows, {{L"check", check}}); }
     };
 
     Tabled d;
     d.Move(0, 0, 4500, 3600);
-    d.LayOutWith();
+    d.BuildIt();
     d.Show();
+    auto& second = d.Get<ui::OptionButton>(L"opt", 1);
     RECT r;
-    GetWindowRect(d.second.hwnd(), &r);
+    GetWindowRect(second.hwnd(), &r);
     MapWindowPoints(nullptr, d.hwnd(), reinterpret_cast<POINT*>(&r), 2);
     EXPECT_EQ(r.left, ui::ToPixels(120 + 1500)) << "in the frame's twips";
     EXPECT_EQ(r.top, ui::ToPixels(600 + 300));
-    EXPECT_EQ(d.second.frame(), &d.frame);
-    EXPECT_EQ(d.label.left(), 120);
-    EXPECT_EQ(d.label.caption(), L"Note");
-    EXPECT_EQ(d.ok.font().face, L"MS UI Gothic");
-    // The tab order is the table's, not the declared one.
+    EXPECT_EQ(second.frame(), &d.Get<ui::Frame>(L"frame"));
+    EXPECT_EQ(d.Get<ui::Label>(L"label").left(), 120);
+    EXPECT_EQ(d.Get<ui::Label>(L"label").caption(), L"Note");
+    EXPECT_EQ(&d.Get<ui::CheckBox>(L"check"), &d.check);
+    EXPECT_EQ(d.check.left(), 120) << "the form's own member is laid out too";
+    auto& ok = d.Get<ui::CommandButton>(L"ok");
+    EXPECT_EQ(ok.font().face, L"MS UI Gothic");
+    // An array of option buttons is one group, and a row may join another's.
+    const auto& members = d.Group(L"opt").members();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[2], &d.Get<ui::OptionButton>(L"other"));
+    d.Group(L"opt").Select(2);
+    EXPECT_FALSE(second.value());
+    EXPECT_TRUE(d.Get<ui::OptionButton>(L"other").value());
+    // The tab order is the table's, not the order of making.
     SetForegroundWindow(d.hwnd());
-    d.ok.Focus();
-    for (const Windowed* next : std::initializer_list<const Windowed*>{&d.first, &d.check, &d.ok}) {
+    ok.Focus();
+    // Tab stops at the chosen option of a group only.
+    for (const Windowed* next :
+         std::initializer_list<const Windowed*>{&d.check, &d.Get<ui::OptionButton>(L"other"), &ok, &d.check}) {
         PostPlainKey(VK_TAB);
         ui::DoEvents();
         EXPECT_EQ(d.FocusedControl(), next);
     }
+    EXPECT_THROW(d.Get<ui::CheckBox>(L"ok"), std::logic_error) << "of another class";
+    EXPECT_THROW(d.Get<ui::CheckBox>(L"gone"), std::logic_error) << "a name the table lacks";
+    EXPECT_THROW(d.Get<ui::OptionButton>(L"opt", 2), std::logic_error) << "an index the array lacks";
+    EXPECT_THROW(d.Group(L"gone"), std::logic_error);
+    EXPECT_THROW(d.BuildIt(), std::logic_error) << "built once";
     d.Unload();
 
     struct Bad {
@@ -1103,16 +1115,15 @@ TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
         std::function<void(Tabled&)> spoil;
     };
     const Bad bad[] = {
-        {"a row without a control", [](Tabled& t) { t.rows.push_back({L"gone", K::CheckBox, nullptr, -1, 0, 0, 1, 1, L"", &kFont, 5}); }},
-        {"a row of another kind", [](Tabled& t) { t.rows[4].kind = K::OptionButton; }},
+        {"a given control of another kind", [](Tabled& t) { t.rows[4].kind = K::TextBox; }},
         {"a frame that is not there", [](Tabled& t) { t.rows[2].frame = L"nowhere"; }},
-        {"a control without a row", [](Tabled& t) { t.rows.pop_back(); }},
-        {"an index the array lacks", [](Tabled& t) { t.rows[2].index = 2; }},
+        {"a given control without a row", [](Tabled& t) { t.rows.erase(t.rows.begin() + 4); }},
+        {"a caption for a control that has none", [](Tabled& t) { t.rows.push_back({L"img", K::Image, nullptr, -1, 0, 0, 1, 1, L"x", nullptr, -1}); }},
     };
     for (const Bad& b : bad) {
         Tabled t;
         b.spoil(t);
-        EXPECT_THROW(t.LayOutWith(), std::logic_error) << b.what;
+        EXPECT_THROW(t.BuildIt(), std::logic_error) << b.what;
     }
 }
 
