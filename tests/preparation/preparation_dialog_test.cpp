@@ -286,10 +286,24 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
             EXPECT_EQ(t.TabProfile.selected(), 2) << "the current member's tab";
             if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
                 SaveWindowShot(t.hwnd(), (std::string(shot) + "_profile.bmp").c_str());
+            ChooseTab(t.SSTab1, 2);
+        },
+        [&](Tovuri& t) {
+            EXPECT_TRUE(IsWindowVisible(t.TOVURI_P3_LUNCHER.hwnd()));
+            EXPECT_FALSE(IsWindowVisible(t.TOVURI_P2_PNO.hwnd()));
+            if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
+                SaveWindowShot(t.hwnd(), (std::string(shot) + "_launcher.bmp").c_str());
+            ChooseTab(t.SSTab1, 3);
+        },
+        [&](Tovuri& t) {
+            EXPECT_TRUE(IsWindowVisible(t.TOVURI_P4_Wall.hwnd()));
+            EXPECT_FALSE(IsWindowVisible(t.TOVURI_P3_LUNCHER.hwnd()));
+            if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
+                SaveWindowShot(t.hwnd(), (std::string(shot) + "_wall.bmp").c_str());
             PostKey(VK_ESCAPE);
         },
     });
-    EXPECT_EQ(run.ran, 2);
+    EXPECT_EQ(run.ran, 4);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(PreparationForm(), nullptr);
     EXPECT_FALSE(AnyDialogOpen());
