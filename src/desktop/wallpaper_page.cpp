@@ -104,7 +104,7 @@ std::string BmpBytes(HDC source, int w, int h, int outW, int outH) {
 
 }  // namespace
 
-WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
+WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame, int firstTabIndex)
     : WallDrive1(form, 120, 240, 2040, 315),
       WallDir1(form, 120, 600, 2040, 1605),
       WallFile1(form, 120, 2280, 2040, 2010),
@@ -129,6 +129,7 @@ WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
              &WallOption1[0], &WallOption1[1], &WallOption1[2], &WallOption1[3], &WallpaperUpdate, &Open}) {
         c->SetFrame(&frame);
         c->SetFont(kGothic);
+        if (firstTabIndex >= 0) c->SetTabIndex(firstTabIndex++);
     }
     WallFile1.SetPattern(L"*.bmp");
     WallBMPFilename.SetReadOnly(true);

@@ -25,7 +25,9 @@ extern const wchar_t kImportedWallpaperName[];
 class WallpaperPage {
 public:
     // The page's controls, placed in the given frame of the dialog (twips from its corner).
-    WallpaperPage(ui::Form& form, ui::Frame& TOVURI_P4_Wall);
+    // firstTabIndex: where the page's controls stand in the form's tab order, in the order
+    // they are declared; -1: after the controls made before them.
+    WallpaperPage(ui::Form& form, ui::Frame& TOVURI_P4_Wall, int firstTabIndex = -1);
     WallpaperPage(const WallpaperPage&) = delete;
     WallpaperPage& operator=(const WallpaperPage&) = delete;
 

@@ -98,7 +98,7 @@ void LauncherCaption::Created() { SetWindowTextW(hwnd(), caption_.c_str()); }
 
 // --- the page ---------------------------------------------------------------------------------
 
-LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame)
+LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame, int firstTabIndex)
     : TOVURI_P3_VScroll1(form, ui::Orientation::Vertical, 5400, 660, 255, 3075),
       TOVURI_P2_OPNEXE(form, 1080, 3840, 1740, 375),
       TOVURI_P2_OPNICO(form, 3600, 3840, 1740, 375),
@@ -125,6 +125,12 @@ LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame)
       medium_(form, LuncherGroup, 3600, 4305, 855, 375),
       small_(form, LuncherGroup, 4560, 4305, 855, 375),
       options_{&large_, &medium_, &small_} {
+    if (firstTabIndex >= 0) {
+        for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
+                 &TOVURI_P3_VScroll1, &TOVURI_P2_OPNEXE, &TOVURI_P2_OPNICO, &Label12, &img1_, &img2_, &img3_, &img4_,
+                 &lc1_, &ld1_, &lc2_, &ld2_, &lc3_, &ld3_, &lc4_, &ld4_, &large_, &medium_, &small_})
+            w->SetTabIndex(firstTabIndex++);
+    }
     EXEICON.SetBackColor(kSurfaceColor);
     EXEICON.SetFillColor(kSurfaceColor);
     EXEICON.Clear();

@@ -72,8 +72,9 @@ private:
 class LauncherPage {
 public:
     // The page's controls go into the frame, at places relative to it. Make the page
-    // before the form loads.
-    LauncherPage(ui::Form& form, ui::Frame& TOVURI_P3_LUNCHER);
+    // before the form loads. firstTabIndex: where the page's controls stand in the form's
+    // tab order, in the order they are declared; -1: after the controls made before them.
+    LauncherPage(ui::Form& form, ui::Frame& TOVURI_P3_LUNCHER, int firstTabIndex = -1);
     LauncherPage(const LauncherPage&) = delete;
     LauncherPage& operator=(const LauncherPage&) = delete;
 
