@@ -407,7 +407,7 @@ TEST_F(Preparation, ThePictureIsDecodedOnlyWhenTheWallpaperPageShows) {
         },
         [&](Tovuri& t) {
             EXPECT_EQ(calls(), once) << "the page shows: one decode";
-            EXPECT_EQ(t.Wallpaper.WallImgSize[0].caption(), L"4");
+            EXPECT_EQ(t.Wallpaper.Get<ui::Label>(L"WallImgSize", 0).caption(), L"4");
             ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 0);
         },
         [&](Tovuri& t) {
