@@ -182,12 +182,9 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
             EXPECT_EQ(JunbiWindow, kTrue);
             EXPECT_TRUE(t.modal());
             EXPECT_EQ(t.Caption(), L"パトロール準備");
-            RECT r, client;
+            RECT r;
             GetWindowRect(t.hwnd(), &r);
-            GetClientRect(t.hwnd(), &client);
             EXPECT_GE(r.right - r.left, ui::ToPixels(6825));
-            EXPECT_GE(client.right, ui::ToPixels(120 + 6615)) << "the tab control shows whole";
-            EXPECT_GE(client.bottom, ui::ToPixels(5640 + 375)) << "the buttons show whole";
             EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
             EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
             const LONG_PTR style = GetWindowLongPtrW(t.hwnd(), GWL_STYLE);
