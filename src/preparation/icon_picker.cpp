@@ -85,44 +85,50 @@ void BorderedImage::Paint(HDC dc) const {
 
 // --- the picker -----------------------------------------------------------------------------
 
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the picker: the figures it is laid out from, written once. The frame
+// fills the window; the controls stand in it, at places within it.
+const wchar_t kFrame[] = L"TovuriIconF";
+const ui::ControlRow kPickerTable[] = {
+    // name              kind              frame   index left         top         width         height         caption       font       tab
+    {kFrame,             K::Frame,         nullptr, -1,  kFrameLeft,  kFrameTop,  kFrameWidth,  kFrameHeight,  L"",          nullptr,   0},
+    {L"IconDrive1",      K::ComboBox,      kFrame,  -1,  180,         240,        2655,         315,           nullptr,      nullptr,   1},
+    {L"IconDir1",        K::ListBox,       kFrame,  -1,  180,         600,        2655,         1605,          nullptr,      nullptr,   2},
+    {L"IconPtnList",     K::ComboBox,      kFrame,  -1,  3000,        240,        2715,         315,           nullptr,      &kListFont, 3},
+    {L"IconFile1",       K::ListBox,       kFrame,  -1,  3000,        600,        2715,         1620,          nullptr,      &kListFont, 4},
+    {L"IconImage",       K::Image,         kFrame,  0,   300,         2340,       540,          540,           nullptr,      nullptr,   -1},
+    {L"IconImage",       K::Image,         kFrame,  1,   300,         3000,       540,          540,           nullptr,      nullptr,   -1},
+    {L"IconName",        K::TextBox,       kFrame,  0,   960,         2520,       4695,         330,           nullptr,      &kGothic,  5},
+    {L"IconName",        K::TextBox,       kFrame,  1,   960,         3180,       4695,         330,           nullptr,      &kGothic,  6},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  1,   300,         3720,       1155,         375,           L"&OK",       &kGothic,  7},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  2,   1620,        3720,       1155,         375,           L"ｷｬﾝｾﾙ",     &kGothic,  8},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  3,   4500,        3720,       1155,         375,           L"ﾍﾙﾌﾟ(&H)",  &kGothic,  9},
+};
+
+}  // namespace
+
 TovuriB::TovuriB(HICON icon)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false, nullptr, true, /*hiddenOwner*/ true}),
-      TovuriIconF(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
-      // Windowed controls in tab order; places inside the frame.
-      IconDrive1(*this, 180, 240, 2655, 315),
-      IconDir1(*this, 180, 600, 2655, 1605),
-      IconPtnList(*this, ui::ComboStyle::DropDownList, 3000, 240, 2715, 315),
-      IconFile1(*this, 3000, 600, 2715, 1620),
+      IconDrive1(*this, 0, 0, 0, 0),
+      IconDir1(*this, 0, 0, 0, 0),
+      IconFile1(*this, 0, 0, 0, 0),
       image0_(*this),
       image1_(*this),
-      images_{&image0_, &image1_},
-      name0_(*this, 960, 2520, 4695, 330),
-      name1_(*this, 960, 3180, 4695, 330),
-      names_{&name0_, &name1_},
-      ok_(*this, 300, 3720, 1155, 375),
-      cancel_(*this, 1620, 3720, 1155, 375),
-      help_(*this, 4500, 3720, 1155, 375),
-      buttons_{&ok_, &cancel_, &help_},
       icon_(icon) {
     Move(0, 0, 6015, 4440);
-    TovuriIconF.SetCaption(L"");
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&IconDrive1, &IconDir1, &IconPtnList, &IconFile1, &name0_,
-                                                                &name1_, &ok_, &cancel_, &help_})
-        c->SetFrame(&TovuriIconF);
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&name0_, &name1_, &ok_, &cancel_, &help_})
-        c->SetFont(kGothic);
-    IconPtnList.SetFont(kListFont);
-    IconFile1.SetFont(kListFont);
+    Build(kPickerTable, {{L"IconDrive1", IconDrive1},
+                         {L"IconDir1", IconDir1},
+                         {L"IconFile1", IconFile1},
+                         {L"IconImage", image0_, 0},
+                         {L"IconImage", image1_, 1}});
 
-    // Windowless, so placed on the form: the frame's corner added.
-    image0_.Move(kFrameLeft + 300, kFrameTop + 2340, 540, 540);
-    image1_.Move(kFrameLeft + 300, kFrameTop + 3000, 540, 540);
-
-    ok_.SetCaption(L"&OK");
-    ok_.SetDefault(true);
-    cancel_.SetCaption(L"ｷｬﾝｾﾙ");
-    cancel_.SetCancel(true);
-    help_.SetCaption(L"ﾍﾙﾌﾟ(&H)");
+    auto& ok = TovuriIconBTN(1);
+    auto& cancel = TovuriIconBTN(2);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
 
     IconDrive1.onChange = [this] { DriveChanged(); };
     IconDrive1.onError = [this](const std::wstring& text) {
@@ -132,11 +138,11 @@ TovuriB::TovuriB(HICON icon)
     IconDir1.onError = [this](const std::wstring& text) {
         host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
     };
-    IconPtnList.onClick = [this] { PatternClicked(); };
+    Get<ui::ComboBox>(L"IconPtnList").onClick = [this] { PatternClicked(); };
     IconFile1.onClick = [this] { FileClicked(); };
-    ok_.onClick = [this] { Ok(); };
-    cancel_.onClick = [this] { Cancel(); };
-    help_.onClick = [this] { host::help().ShowHelpContext(hwnd(), HelpFilePath, kHelpContext); };
+    ok.onClick = [this] { Ok(); };
+    cancel.onClick = [this] { Cancel(); };
+    TovuriIconBTN(3).onClick = [this] { host::help().ShowHelpContext(hwnd(), HelpFilePath, kHelpContext); };
 }
 
 TovuriB::~TovuriB() {
@@ -164,10 +170,11 @@ void TovuriB::OnLoad() {
     });
     DirectoryChanged();
 
-    IconPtnList.Clear();
-    for (const wchar_t* name : kPatternNames) IconPtnList.AddItem(name);
-    IconPtnList.SetListIndex(1);
-    if (IconFile1.listCount() == 0) IconPtnList.SetListIndex(0);
+    auto& patterns = Get<ui::ComboBox>(L"IconPtnList");
+    patterns.Clear();
+    for (const wchar_t* name : kPatternNames) patterns.AddItem(name);
+    patterns.SetListIndex(1);
+    if (IconFile1.listCount() == 0) patterns.SetListIndex(0);
 
     for (int k = 0; k <= 1; ++k) {
         ui::Picture picture;
@@ -207,7 +214,7 @@ void TovuriB::DriveRefused(const std::wstring& error) {
 }
 
 void TovuriB::PatternClicked() {
-    const int i = IconPtnList.listIndex();
+    const int i = Get<ui::ComboBox>(L"IconPtnList").listIndex();
     if (i >= 0 && i <= 2) IconFile1.SetPattern(kPatterns[i]);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
@@ -11,7 +12,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,14 +35,14 @@ public:
     explicit TovuriB(HICON icon);
     ~TovuriB() override;
 
-    ui::Frame TovuriIconF;
+    // Every control is built from the dialog's table and found by its name (Get); these are
+    // what a row cannot make: the lists, kept in step, and the bordered images.
     ui::DriveList IconDrive1;
     ui::DirList IconDir1;
-    ui::ComboBox IconPtnList;
     ui::FileList IconFile1;
-    BorderedImage& IconImage(int k) { return *images_[Slot(k)]; }
-    ui::TextBox& IconName(int k) { return *names_[Slot(k)]; }
-    ui::CommandButton& TovuriIconBTN(int i) { return *buttons_[i < 1 || i > 3 ? 0 : i - 1]; }
+    BorderedImage& IconImage(int k) const { return Get<BorderedImage>(L"IconImage", Slot(k)); }
+    ui::TextBox& IconName(int k) const { return Get<ui::TextBox>(L"IconName", Slot(k)); }
+    ui::CommandButton& TovuriIconBTN(int i) const { return Get<ui::CommandButton>(L"TovuriIconBTN", i < 1 || i > 3 ? 1 : i); }
 
     // Which icon field takes the next icon picked from the file list: 0 or 1.
     int ActiveIconSlot() const { return activeIconSlot_; }
@@ -74,11 +74,6 @@ private:
     std::wstring ShownDir() const;
 
     BorderedImage image0_, image1_;
-    std::array<BorderedImage*, 2> images_;
-    ui::TextBox name0_, name1_;
-    std::array<ui::TextBox*, 2> names_;
-    ui::CommandButton ok_, cancel_, help_;
-    std::array<ui::CommandButton*, 3> buttons_;
 
     HICON icon_;
     int activeIconSlot_ = 0;

@@ -28,7 +28,7 @@ ControlKind ClassOf(ControlKind k) {
 
 }  // namespace
 
-void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots) {
+void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots, Frame* within) {
     std::vector<bool> used(slots.size(), false);
     auto find = [&](const wchar_t* name, int index) -> const ControlSlot* {
         std::size_t i = 0;
@@ -45,8 +45,9 @@ void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots
         const ControlSlot* slot = find(row.name, row.index);
         if (!slot) throw std::logic_error("no control for the row " + Named(row.name, row.index));
         if (ClassOf(slot->kind) != ClassOf(row.kind)) throw std::logic_error("the row " + Named(row.name, row.index) + " is of another kind");
-        Frame* frame = nullptr;
+        Frame* frame = within;
         if (row.frame) {
+            frame = nullptr;
             for (const ControlSlot& s : slots)
                 if (s.asFrame && Same(s.name, row.frame)) frame = s.asFrame;
             if (!frame) throw std::logic_error("no frame " + Named(row.frame, -1) + " for " + Named(row.name, row.index));
@@ -58,7 +59,8 @@ void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots
         if (!used[i++]) throw std::logic_error("no row for the control " + Named(s.name, s.index));
 }
 
-ControlSet::ControlSet(Form& form, std::span<const ControlRow> rows, std::span<const ControlSlot> given) {
+ControlSet::ControlSet(Form& form, std::span<const ControlRow> rows, std::span<const ControlSlot> given,
+                       Frame* within) {
     auto isGiven = [&](const ControlRow& row) {
         for (const ControlSlot& s : given)
             if (Same(s.name, row.name) && s.index == row.index) return true;
@@ -98,10 +100,16 @@ ControlSet::ControlSet(Form& form, std::span<const ControlRow> rows, std::span<c
         case ControlKind::VScrollBar: own(std::make_unique<ScrollBar>(form, Orientation::Vertical, 0, 0, 0, 0)); break;
         case ControlKind::Frame: own(std::make_unique<Frame>(form, 0, 0, 0, 0)); break;
         case ControlKind::CommandButton: own(std::make_unique<CommandButton>(form, 0, 0, 0, 0)); break;
+        case ControlKind::TabStrip: own(std::make_unique<TabStrip>(form, 0, 0, 0, 0)); break;
+        case ControlKind::Slider: own(std::make_unique<Slider>(form, Orientation::Horizontal, 0, 0, 0, 0)); break;
+        case ControlKind::ButtonBar:
+            throw std::logic_error("the button bar " + Named(row.name, row.index) + " needs its images: give it to Build");
+        case ControlKind::Own:
+            throw std::logic_error("the control " + Named(row.name, row.index) + " is of the dialog's own class: give it");
         }
     }
     slots.insert(slots.end(), given.begin(), given.end());
-    LayOut(rows, slots);
+    LayOut(rows, slots, within);
     for (const ControlSlot& s : slots) entries_.push_back({s.name, s.index, s.asControl, s.asWindowed});
 }
 

@@ -27,7 +27,9 @@ class OptionGroup;
 class Windowed;
 
 // ComboBox is a drop-down list (pick only), TypedComboBox one that can also be typed into;
-// ScrollBar runs across, VScrollBar up and down.
+// ScrollBar runs across, VScrollBar up and down; Slider runs across. A ButtonBar shows the
+// images of its list: the engine cannot make one from a row, so it is always given. Own is a
+// windowed control of a class of the dialog's own that no other kind names: given too.
 enum class ControlKind {
     Label,
     Image,
@@ -40,7 +42,11 @@ enum class ControlKind {
     ScrollBar,
     VScrollBar,
     Frame,
-    CommandButton
+    CommandButton,
+    TabStrip,
+    Slider,
+    ButtonBar,
+    Own
 };
 
 struct ControlRow {
@@ -75,7 +81,8 @@ public:
 // Lays out every bound control from its row. Every row must find its control, of the kind
 // the row says, and every control its row: a table that does not match its form is a
 // mistake in the program, and throws std::logic_error when the form is made.
-void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots);
+// within: the frame a row without a frame stands in (a page's controls); nullptr: the form.
+void LayOut(std::span<const ControlRow> rows, std::span<const ControlSlot> slots, Frame* within = nullptr);
 inline void LayOut(std::span<const ControlRow> rows, std::initializer_list<ControlSlot> slots) {
     LayOut(rows, std::span<const ControlSlot>(slots.begin(), slots.size()));
 }
@@ -85,7 +92,9 @@ inline void LayOut(std::span<const ControlRow> rows, std::initializer_list<Contr
 // before the rest of its form, and its groups after its buttons.
 class ControlSet {
 public:
-    ControlSet(Form& form, std::span<const ControlRow> rows, std::span<const ControlSlot> given);
+    // within: as for LayOut; a page of a form builds its controls into its frame so.
+    ControlSet(Form& form, std::span<const ControlRow> rows, std::span<const ControlSlot> given,
+               Frame* within = nullptr);
     ~ControlSet();
     ControlSet(const ControlSet&) = delete;
     ControlSet& operator=(const ControlSet&) = delete;
@@ -117,6 +126,7 @@ private:
 
 }  // namespace kesomaru::ui
 
+#include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/lists.h"
@@ -141,6 +151,10 @@ ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i
     else if constexpr (std::is_base_of_v<TextBox, C>) kind = ControlKind::TextBox;
     else if constexpr (std::is_base_of_v<Frame, C>) kind = ControlKind::Frame;
     else if constexpr (std::is_base_of_v<CommandButton, C>) kind = ControlKind::CommandButton;
+    else if constexpr (std::is_base_of_v<TabStrip, C>) kind = ControlKind::TabStrip;
+    else if constexpr (std::is_base_of_v<Slider, C>) kind = ControlKind::Slider;
+    else if constexpr (std::is_base_of_v<ButtonBar, C>) kind = ControlKind::ButtonBar;
+    else if constexpr (std::is_base_of_v<Windowed, C>) kind = ControlKind::Own;
     else static_assert(!sizeof(C), "a control kind the table does not know");
     if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
     if constexpr (std::is_base_of_v<Windowed, C>) asWindowed = &control;

@@ -6,6 +6,7 @@
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/preparation_state.h"
+#include "support/laid_out.h"
 #include "support/fixture_files.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
@@ -164,10 +165,10 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
         EXPECT_EQ(b.IconName(1).text(), ProfileNewIcons[1]);
         EXPECT_EQ(b.IconImage(1).picture(), nullptr);
         EXPECT_TRUE(host.boxes.empty());
-        ASSERT_EQ(b.IconPtnList.listCount(), 3);
-        EXPECT_EQ(b.IconPtnList.itemText(0), L"ｱｲｺﾝﾌｧｲﾙ(*.ico)");
-        EXPECT_EQ(b.IconPtnList.itemText(1), L"隊員情報ﾌｧｲﾙ(*.ici)");
-        EXPECT_EQ(b.IconPtnList.itemText(2), L"全てのﾌｧｲﾙ(*.*)");
+        ASSERT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").listCount(), 3);
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(0), L"ｱｲｺﾝﾌｧｲﾙ(*.ico)");
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(1), L"隊員情報ﾌｧｲﾙ(*.ici)");
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(2), L"全てのﾌｧｲﾙ(*.*)");
 
         RECT r;
         GetWindowRect(b.hwnd(), &r);
@@ -182,73 +183,38 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
         EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "no task bar button";
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(b.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
 
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-            double points;  // 0: the form's own font
-        };
-        const double fx = 60, fy = 0;  // the frame's corner
+        // Every control, in the frame (60, 0) that fills the window; the drive and directory
+        // lists keep the form's own font.
+        const double fx = 60, fy = 0;
         const Placed placed[] = {
-            {"TovuriIconF", b.TovuriIconF.hwnd(), 60, 0, 5895, 4335, L"", 0},
-            {"IconDrive1", b.IconDrive1.hwnd(), fx + 180, fy + 240, 2655, -1, nullptr, 0},
-            {"IconDir1", b.IconDir1.hwnd(), fx + 180, fy + 600, 2655, 1605, nullptr, 0},
-            {"IconPtnList", b.IconPtnList.hwnd(), fx + 3000, fy + 240, 2715, -1, nullptr, 9.75},
-            {"IconFile1", b.IconFile1.hwnd(), fx + 3000, fy + 600, 2715, 1620, nullptr, 9.75},
-            {"IconName(0)", b.IconName(0).hwnd(), fx + 960, fy + 2520, 4695, 330, nullptr, 11.25},
-            {"IconName(1)", b.IconName(1).hwnd(), fx + 960, fy + 3180, 4695, 330, nullptr, 11.25},
-            {"OK", b.TovuriIconBTN(1).hwnd(), fx + 300, fy + 3720, 1155, 375, L"&OK", 11.25},
-            {"Cancel", b.TovuriIconBTN(2).hwnd(), fx + 1620, fy + 3720, 1155, 375, L"ｷｬﾝｾﾙ", 11.25},
-            {"Help", b.TovuriIconBTN(3).hwnd(), fx + 4500, fy + 3720, 1155, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
+            {L"TovuriIconF", -1, fx, fy, 5895, 4335, L"", 0, 0},
+            {L"IconDrive1", -1, fx + 180, fy + 240, -1, -1, nullptr, 0, 1},
+            {L"IconDir1", -1, fx + 180, fy + 600, 2655, 1605, nullptr, 0, 2},
+            {L"IconPtnList", -1, fx + 3000, fy + 240, -1, -1, nullptr, 9.75, 3},
+            {L"IconFile1", -1, fx + 3000, fy + 600, 2715, 1620, nullptr, 9.75, 4},
+            {L"IconImage", 0, fx + 300, fy + 2340, 540, 540, nullptr, 0, -1},
+            {L"IconImage", 1, fx + 300, fy + 3000, 540, 540, nullptr, 0, -1},
+            {L"IconName", 0, fx + 960, fy + 2520, 4695, 330, nullptr, 11.25, 5},
+            {L"IconName", 1, fx + 960, fy + 3180, 4695, 330, nullptr, 11.25, 6},
+            {L"TovuriIconBTN", 1, fx + 300, fy + 3720, 1155, 375, L"&OK", 11.25, 7},
+            {L"TovuriIconBTN", 2, fx + 1620, fy + 3720, 1155, 375, L"ｷｬﾝｾﾙ", 11.25, 8},
+            {L"TovuriIconBTN", 3, fx + 4500, fy + 3720, 1155, 375, L"ﾍﾙﾌﾟ(&H)", 11.25, 9},
         };
-        RECT client;
-        GetClientRect(b.hwnd(), &client);
+        ExpectLaidOut(b, placed);
         for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            RECT cr;
-            GetWindowRect(c.h, &cr);
-            MapWindowPoints(nullptr, b.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-            EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-            if (c.height > 0) {
-                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-            }
-            EXPECT_LE(cr.right, client.right) << c.name << " shows whole";
-            EXPECT_LE(cr.bottom, client.bottom) << c.name << " shows whole";
-            if (c.caption) {
-                wchar_t text[64] = {};
-                GetWindowTextW(c.h, text, 64);
-                EXPECT_STREQ(text, c.caption) << c.name;
-            }
-            if (c.points > 0) {
-                LOGFONTW lf{};
-                GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-                HDC screen = GetDC(nullptr);
-                const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-                ReleaseDC(nullptr, screen);
-                EXPECT_EQ(-lf.lfHeight, std::lround(c.points * dpi / 72.0)) << c.name;
-                EXPECT_EQ(std::wstring(lf.lfFaceName), ui::ResolveFontFace(L"ＭＳ ゴシック").face) << c.name;
-            }
+            if (c.points == 0) continue;
+            LOGFONTW lf{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(b.Get<ui::Windowed>(c.name, c.index).hwnd(), WM_GETFONT, 0, 0)),
+                       sizeof lf, &lf);
+            EXPECT_EQ(std::wstring(lf.lfFaceName), ui::ResolveFontFace(L"ＭＳ ゴシック").face) << c.index;
         }
         EXPECT_TRUE(b.TovuriIconBTN(1).isDefault());
         EXPECT_TRUE(b.TovuriIconBTN(2).isCancel());
-        // The images, windowless: stretched pictures in their own places.
-        const struct {
-            int k;
-            double top;
-        } images[] = {{0, 2340}, {1, 3000}};
-        for (const auto& i : images) {
-            EXPECT_EQ(b.IconImage(i.k).left(), fx + 300);
-            EXPECT_EQ(b.IconImage(i.k).top(), fy + i.top);
-            EXPECT_EQ(b.IconImage(i.k).width(), 540);
-            EXPECT_EQ(b.IconImage(i.k).height(), 540);
-        }
         // The first icon drawn stretched over the whole image, inside a black border.
         RedrawWindow(b.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         HDC dc = GetDC(b.hwnd());
-        const int x = ui::ToPixels(fx + 300), y = ui::ToPixels(fy + 2340), side = ui::ToPixels(540);
+        const BorderedImage& first = b.IconImage(0);
+        const int x = ui::ToPixels(first.left()), y = ui::ToPixels(first.top()), side = ui::ToPixels(first.width());
         EXPECT_EQ(GetPixel(dc, x, y + side / 2), RGB(0, 0, 0)) << "border";
         EXPECT_EQ(GetPixel(dc, x + 2, y + 2), RGB(255, 0, 0)) << "stretched to the corner";
         EXPECT_EQ(GetPixel(dc, x + side - 3, y + side - 3), RGB(255, 0, 0));
@@ -287,13 +253,13 @@ TEST_F(IconPicker, OpensInTheRememberedDirectoryWithTheFittingFilter) {
             EXPECT_EQ(Lower(b.IconDir1.path()), Lower(c.shown));
             EXPECT_EQ(b.IconFile1.path(), b.IconDir1.path());
             EXPECT_EQ(b.IconDrive1.drive(), Lower(c.shown.substr(0, 1))[0]);
-            EXPECT_EQ(b.IconPtnList.listIndex(), c.pattern);
+            EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").listIndex(), c.pattern);
             EXPECT_EQ(b.IconFile1.pattern(), c.pattern == 1 ? L"*.ici" : L"*.ico");
             EXPECT_EQ(b.IconFile1.items(), c.files);
             // Each filter of the list.
             const wchar_t* const patterns[] = {L"*.ico", L"*.ici", L"*.*"};
             for (int i = 2; i >= 0; --i) {
-                b.IconPtnList.SetListIndex(i);
+                b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(i);
                 EXPECT_EQ(b.IconFile1.pattern(), patterns[i]);
             }
             Click(b.TovuriIconBTN(2).hwnd());
@@ -320,7 +286,7 @@ TEST_F(IconPicker, TheFirstOfAPairBringsItsPartner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         const Script script = RunPicker({[&](TovuriB& b) {
-                                             b.IconPtnList.SetListIndex(0);
+                                             b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
                                              b.IconName(0).SetText(L"keep me");
                                              b.IconName(c.slot).Focus();
                                          },
@@ -344,7 +310,7 @@ TEST_F(IconPicker, TheFirstOfAPairBringsItsPartner) {
 // text is selected whole.
 TEST_F(IconPicker, AClickOnAnImageMakesItsFrameTheActiveOne) {
     const Script script = RunPicker({[&](TovuriB& b) {
-                                         b.IconPtnList.SetListIndex(0);
+                                         b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
                                          b.IconName(1).SetText(L"old path");
                                          // To the window the pointer is over there, as a real click goes:
                                          // the frame lies over the image and lets it through.
@@ -376,7 +342,7 @@ TEST_F(IconPicker, AClickOnAnImageMakesItsFrameTheActiveOne) {
 // the second field is emptied.
 TEST_F(IconPicker, AMissingPartnerIsReportedAndItsFieldEmptied) {
     const Script script = RunPicker({[&](TovuriB& b) {
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         Pick(b, L"XYZ2.ico");  // the second field is active only after a focus: this goes to the first
         EXPECT_EQ(b.IconName(0).text(), icons + L"\\XYZ2.ico");
         b.IconName(1).SetText(L"C:\\before.ico");
@@ -398,7 +364,7 @@ TEST_F(IconPicker, AMissingPartnerIsReportedAndItsFieldEmptied) {
 // A file that is no icon: the "ERR:" box, and the click ends with the field as it was.
 TEST_F(IconPicker, AFileThatIsNoIconGivesTheErrorBox) {
     const Script script = RunPicker({[&](TovuriB& b) {
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         b.IconName(0).SetText(L"C:\\before.ico");
         Pick(b, L"BAD.ico");
         EXPECT_EQ(b.IconName(0).text(), L"C:\\before.ico");
@@ -449,9 +415,9 @@ TEST_F(IconPicker, AnIconPickedAfterAMemberFileTakesOnlyTheIcons) {
     const Script script = RunPicker({[&](TovuriB& b) {
         const std::wstring error = b.IconDir1.SetPath(icons);
         EXPECT_EQ(error, L"");
-        b.IconPtnList.SetListIndex(1);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(1);
         Pick(b, L"member.ici");
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         Pick(b, L"LONE1.ico");
         host.boxes.clear();  // its missing partner
         b.IconName(1).SetText(L"  " + icons + L"\\XYZ2.ico ");

@@ -30,7 +30,11 @@ std::wstring WindowTextOf(HWND h) {
 }  // namespace
 
 void ExpectLaidOut(const ui::Form& form, std::span<const Placed> expected) {
-    const auto& built = form.BuiltControls().entries();
+    ExpectLaidOut(form, form.BuiltControls(), expected);
+}
+
+void ExpectLaidOut(const ui::Form& form, const ui::ControlSet& controls, std::span<const Placed> expected) {
+    const auto& built = controls.entries();
     for (const auto& e : built) {
         const bool listed = std::any_of(expected.begin(), expected.end(), [&](const Placed& p) {
             return std::wstring(p.name) == e.name && p.index == e.index;

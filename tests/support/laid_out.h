@@ -20,5 +20,7 @@ struct Placed {
 // Every control the form built must be expected, and every expected one built: its place,
 // size, caption and font as given, and the windowed ones in the given tab order.
 void ExpectLaidOut(const ui::Form& form, std::span<const Placed> expected);
+// The same for controls a page built into its form from a table of its own.
+void ExpectLaidOut(const ui::Form& form, const ui::ControlSet& controls, std::span<const Placed> expected);
 
 }  // namespace kesomaru

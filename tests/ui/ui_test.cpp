@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -1119,12 +1121,51 @@ TEST_F(UiTest, AFormIsBuiltFromItsTableAndFindsItsControlsByName) {
         {"a frame that is not there", [](Tabled& t) { t.rows[2].frame = L"nowhere"; }},
         {"a given control without a row", [](Tabled& t) { t.rows.erase(t.rows.begin() + 4); }},
         {"a caption for a control that has none", [](Tabled& t) { t.rows.push_back({L"img", K::Image, nullptr, -1, 0, 0, 1, 1, L"x", nullptr, -1}); }},
+        {"a button bar, which needs its images, not given", [](Tabled& t) { t.rows.push_back({L"bar", K::ButtonBar, nullptr, -1, 0, 0, 1, 1, nullptr, nullptr, 6}); }},
+        {"a control of the dialog's own class not given", [](Tabled& t) { t.rows.push_back({L"own", K::Own, nullptr, -1, 0, 0, 1, 1, nullptr, nullptr, 6}); }},
     };
     for (const Bad& b : bad) {
         Tabled t;
         b.spoil(t);
         EXPECT_THROW(t.BuildIt(), std::logic_error) << b.what;
     }
+}
+
+// A page of a form builds a table of its own into its frame: rows without a frame stand in
+// the page's frame, and a windowed control of the page's own class is given by name.
+TEST_F(UiTest, APageBuildsItsOwnTableIntoItsFrame) {
+    using K = ui::ControlKind;
+    ui::Form f(ui::FormStyle{WS_POPUP | WS_CAPTION});
+    f.Move(0, 0, 6000, 4000);
+    ui::Frame frame(f, 600, 300, 4000, 3000);
+    ui::PictureBox own(f, 0, 0, 0, 0);
+    const ui::ControlRow rows[] = {
+        {L"name", K::TextBox, nullptr, -1, 120, 240, 2000, 330, nullptr, nullptr, 0},
+        {L"note", K::Label, nullptr, -1, 120, 900, 1000, 255, L"Note", nullptr, -1},
+        {L"model", K::Own, nullptr, -1, 2400, 240, 900, 600, nullptr, nullptr, 1},
+        {L"tabs", K::TabStrip, nullptr, -1, 120, 1500, 2000, 900, nullptr, nullptr, 2},
+        {L"speed", K::Slider, nullptr, -1, 2400, 1500, 1200, 400, nullptr, nullptr, 3},
+    };
+    const ui::ControlSlot given[] = {{L"model", own}};
+    ui::ControlSet page(f, rows, given, &frame);
+    ASSERT_TRUE(f.Load());
+    for (const char* what : {"name", "model", "speed"}) {
+        const std::wstring name(what, what + std::strlen(what));
+        auto& w = page.Get<ui::Windowed>(name.c_str());
+        const ui::ControlRow& row = *std::find_if(std::begin(rows), std::end(rows),
+                                                  [&](const ui::ControlRow& r) { return name == r.name; });
+        RECT r;
+        GetWindowRect(w.hwnd(), &r);
+        MapWindowPoints(nullptr, f.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, ui::ToPixels(600 + row.left)) << what << " in the page's frame";
+        EXPECT_EQ(r.top, ui::ToPixels(300 + row.top)) << what;
+        EXPECT_EQ(w.frame(), &frame) << what;
+    }
+    EXPECT_EQ(page.Get<ui::Label>(L"note").left(), 600 + 120) << "a windowless one at the frame's place";
+    EXPECT_EQ(&page.Get<ui::PictureBox>(L"model"), &own);
+    frame.SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(page.Get<ui::TextBox>(L"name").hwnd())) << "it hides with its frame";
+    f.Unload();
 }
 
 }  // namespace
