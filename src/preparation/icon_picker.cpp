@@ -13,6 +13,7 @@
 #include "ui/picture_pixels.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -368,8 +369,12 @@ void TovuriB::Ok() {
 
 void TovuriB::SetFramePicture(int k, ui::Picture picture) {
     frames_[Slot(k)] = std::move(picture);
-    const ui::Picture& p = frames_[Slot(k)];
-    IconImage(k).SetPicture(mirror_ && p ? ui::Mirrored(p) : p);
+    ui::Picture shown = frames_[Slot(k)];
+    if (shown && mirror_) shown = ui::Mirrored(shown);
+    // Centred in a square, as the member's cell shows it: the image stretches to its square.
+    if (shown && shown->width() != shown->height())
+        shown = ui::Centred(shown, std::max(shown->width(), shown->height()), 1);
+    IconImage(k).SetPicture(shown);
 }
 
 void TovuriB::SetMirror(bool mirror) {

@@ -765,8 +765,14 @@ TEST_F(IconPicker, APictureFilePreviewsAndPairsAsAnIconDoes) {
         EXPECT_EQ(b.IconName(1).text(), pics + L"\\FOX2.png");
         ASSERT_NE(b.IconImage(0).picture(), nullptr);
         ASSERT_NE(b.IconImage(1).picture(), nullptr);
-        EXPECT_EQ(b.IconImage(1).picture()->width(), 48);
-        EXPECT_EQ(b.IconImage(1).picture()->height(), 24);
+        // 48 x 24, shown centred in its square: the stretched image keeps its shape.
+        const ui::Pixels shown = ui::PixelsOf(b.IconImage(1).picture());
+        EXPECT_EQ(shown.width, 48);
+        EXPECT_EQ(shown.height, 48);
+        EXPECT_FALSE(shown.drawn(24, 11));
+        EXPECT_TRUE(shown.drawn(24, 12));
+        EXPECT_TRUE(shown.drawn(24, 35));
+        EXPECT_FALSE(shown.drawn(24, 36));
         EXPECT_FALSE(b.Mirror());
         EXPECT_TRUE(host.boxes.empty());
 
