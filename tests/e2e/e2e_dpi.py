@@ -71,13 +71,14 @@ try:
             # A picture member at 2x: its cell is twice its larger side, every pixel a 2 x 2 block.
             image_set = dpi == 144
             folder = os.path.join(PREFIX, "drive_c", "dpiset" if image_set else "dpipics")
-            frames = write_image_set(folder) if image_set else write_fox_pair(folder)
+            member_frames = write_image_set(folder) if image_set else write_fox_pair(folder)
             first, second = ("shime2.png", "shime3.png") if image_set else ("FOX1.png", "FOX2.png")
             side = 32 if image_set else 40
             win = "C:\\" + os.path.basename(folder) + "\\"
             reg_set_text("Profile", {"ProfileNewIcons0": win + first, "ProfileNewIcons1": win + second})
             reg_set("Profile", "ProfileNewIconsMirror", "-1" if image_set else "0")
             reg_set("", "CharaNo", "6")
+            reg_set("Profile", "Profile6SpeedSecnd", "100")  # a step a second: the shot finds it standing
             label = f"{dpi} dpi: {'the image set' if image_set else 'the PNG member'}"
             p = start()
             char = wait_window(re.escape(CHARACTER))
@@ -87,7 +88,7 @@ try:
                 _, _, w, h = geometry(char)
                 check((w, h) == (2 * side, 2 * side), f"{label}: the cell is twice the picture's {side} pixels ({w}x{h})")
                 shot, (x, y, w, h) = steady_shot(char)
-                check_character(shot, x, y, frames, label, covered_by_others({char}), scale=2)
+                check_character(shot, x, y, member_frames, label, covered_by_others({char}), scale=2)
                 save_crop(shot, x, y, w, h, os.path.join(os.environ["KESOMARU_BUILD"],
                                                           f"e2e_dpi_{dpi}_{'image_set' if image_set else 'png'}.png"),
                           zoom=200)
