@@ -11,10 +11,12 @@
 #include "character/walk.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
+#include "support/picture_files.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
 #include "support/true_colour.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
 #include "sysinfo/sysinfo_state.h"
@@ -351,6 +353,40 @@ TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]) << "the store's own icon, untouched";
     ImageStore[12] = keep[0];
     ImageStore[13] = keep[1];
+}
+
+// The stored frames of the new member are outside input: a picture that is gone, damaged
+// or of a size no member may have leaves the frame it had (the cat at start), and a good
+// one comes in mirrored when the store says so.
+TEST_F(Walking, StoredPictureFramesThatCannotBeUsedLeaveTheFramesAsTheyWere) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = temp;
+    const std::wstring good = dir + L"kw_good.png", huge = dir + L"kw_huge.png", bad = dir + L"kw_bad.png";
+    ASSERT_TRUE(WriteFileBytes(good, PngBytes(16, 16, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0u; })));
+    ASSERT_TRUE(WriteFileBytes(huge, PngBytes(300, 20, [](int, int) { return 0xFFFF0000u; })));
+    ASSERT_TRUE(WriteFileBytes(bad, "\x89PNG not really"));
+    for (const std::wstring& path : {dir + L"kw_missing.png", huge, bad, std::wstring()}) {
+        ProfileNewIcons[0] = ProfileNewIcons[1] = path;
+        LoadNewMemberIcons();
+        EXPECT_EQ(ImageStore[12], keep[0]) << WideToUtf8(path);
+        EXPECT_EQ(ImageStore[13], keep[1]) << WideToUtf8(path);
+    }
+    ProfileNewIcons[0] = good;
+    ProfileNewIcons[1] = huge;
+    ProfileNewIconsMirror = kTrue;
+    LoadNewMemberIcons();
+    const ui::Pixels px = ui::PixelsOf(ImageStore[12]);
+    ASSERT_EQ(px.width, 16);
+    EXPECT_FALSE(px.drawn(0, 8));
+    EXPECT_TRUE(px.drawn(15, 8)) << "mirrored";
+    EXPECT_EQ(ImageStore[13], keep[1]);
+    Member(6);
+    EXPECT_EQ(IconSize, 32 * 15) << "the larger frame decides: the cat's 32";
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+    for (const std::wstring& f : {good, huge, bad}) DeleteFileW(f.c_str());
 }
 
 TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
