@@ -102,7 +102,21 @@ if char:
         seen |= colours_of(char)
         time.sleep(0.3)
     check(RED in seen and BLUE in seen, f"after the restart the new member walks with its two frames ({sorted(seen)[:6]})")
-stop(p)
+
+
+def end_patrol(p, label):
+    """Ends the patrol by its menu, which takes its tray icon away (a killed one leaves its
+    icon in Wine's tray, where the next start's clicks would go)."""
+    box = wait_window("^Kesomaru Message$", 10) if choose_from_tray_menu(MENU_EXIT_Y) else None
+    if box:
+        click_ok(box, buttons=2)
+        expect_exit(p, f"{label}: the patrol ends")
+    else:
+        check(False, f"{label}: the menu ends the patrol")
+        stop(p)
+
+
+end_patrol(p, "the icon member")
 
 
 def enlist_pictures(label, folder, frames, side, image_set):
@@ -162,7 +176,7 @@ def enlist_pictures(label, folder, frames, side, image_set):
         seen |= {shot.pixel(x + dx, y + dy) for dx in range(0, w, 2) for dy in range(0, h, 2)}
         time.sleep(0.3)
     check(RED in seen and BLUE in seen, f"{label}: both frames show as it walks")
-    stop(p)
+    end_patrol(p, label)
 
 
 paint_desktop()
