@@ -4,6 +4,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/members.h"
 #include "character/monitors.h"
 #include "character/patrol_state.h"
 #include "character/walk.h"
@@ -46,7 +47,8 @@ void ArmAlarms(double secondsOfDay) {
 void AlarmZoom() {
     TovuriZ& z = AuxiliaryWindow();
     const int slot = 2 * CharaNo;
-    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(ImageStore[slot]);
+    // Square, so a picture member of another shape grows undistorted.
+    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(MemberFrame(slot));
     z.Move(z.Left(), z.Top(), IconSize, IconSize);
     z.TOVURIZ_IMG.Move(0, 0, IconSize, IconSize);
     ui::CenterForm(z);

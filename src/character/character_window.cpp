@@ -20,6 +20,9 @@ namespace {
 constexpr int kDummyButtonId = 100;
 constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED
 std::unique_ptr<TovuriC> g_character;
+
+// A screen copy's side: as asked, or 200 and more when the surface is larger.
+int CaptureSide(int asked, int surface) { return asked > 0 ? asked : std::max(200, surface); }
 }  // namespace
 
 TovuriC::TovuriC()
@@ -41,12 +44,12 @@ void TovuriC::CaptureBackgroundAt(HWND place, int w, int h) {
     // shows there on every Windows version, without depending on the window's own pixels.
     RECT r{};
     if (!place || !GetWindowRect(place, &r)) return;
-    Picture3.CopyFromScreen(r.left, r.top, w, h);
+    Picture3.CopyFromScreen(r.left, r.top, CaptureSide(w, Picture3.width()), CaptureSide(h, Picture3.height()));
 }
 
 void TovuriC::CaptureBackgroundAtPlace(double left, double top, int w, int h) {
     const int x = ui::ToPixels(left), y = ui::ToPixels(top);
-    Picture3.CopyFromScreen(x, y, w, h);
+    Picture3.CopyFromScreen(x, y, CaptureSide(w, Picture3.width()), CaptureSide(h, Picture3.height()));
     if (!hwnd() || !IsWindowVisible(hwnd())) return;
     const ui::Picture& back = Image1.picture();
     HDC src = back ? back->BitmapDC() : nullptr;

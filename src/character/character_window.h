@@ -24,14 +24,15 @@ public:
     ui::Timer Timer2;      // the clock tick
     HWND b_dummy = nullptr;
 
-    // Copies w x h pixels of what the screen shows at this window's place into Picture3.
-    void CaptureBackground(int w = 200, int h = 200);
+    // Copies w x h pixels of what the screen shows at this window's place into Picture3;
+    // 0 copies 200, or all Picture3 holds when it is larger (a large member's cell).
+    void CaptureBackground(int w = 0, int h = 0);
     // The same for the screen at another window's place (the window may be hidden).
-    void CaptureBackgroundAt(HWND place, int w = 200, int h = 200);
+    void CaptureBackgroundAt(HWND place, int w = 0, int h = 0);
     // The same for the screen at a place (twips), except where this window itself shows
     // there: that part takes the background the window already shows, so the member's own
     // frame never ends up in its background.
-    void CaptureBackgroundAtPlace(double left, double top, int w = 200, int h = 200);
+    void CaptureBackgroundAtPlace(double left, double top, int w = 0, int h = 0);
 
     // Set by start-up when the program must end at once (second instance, bad command line).
     bool endRequested = false;

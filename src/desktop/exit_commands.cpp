@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/members.h"
 #include "character/patrol_state.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
@@ -60,7 +61,8 @@ ExitOutcome EndWindowsWith(int kind, const wchar_t* text, unsigned flags) {
 void FarewellAnimation() {
     TovuriZ& z = AuxiliaryWindow();
     const int slot = 2 * CharaNo;
-    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(ImageStore[slot]);
+    // Square, so a picture member of another shape grows undistorted.
+    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(MemberFrame(slot));
     z.Move(0, 0, 1, 1);
     z.TOVURIZ_IMG.Move(0, 0, IconSize, IconSize);
     z.Show();

@@ -18,6 +18,9 @@
 
 namespace kesomaru {
 
+// The box for a picture frame smaller or larger than a member may be.
+inline const wchar_t kPictureSizeText[] = L"画像の大きさは 16～128 ドットにしてください。";
+
 // "True" from the picker's opening until it closes with OK ("False"); the close box and
 // Cancel leave "True". Callers test the text.
 inline std::wstring PickerCancelled = L"True";
@@ -46,6 +49,8 @@ public:
 
     // Which icon field takes the next icon picked from the file list: 0 or 1.
     int ActiveIconSlot() const { return activeIconSlot_; }
+    // Whether the frames shown (and taken at OK) are mirrored: an image set's are.
+    bool Mirror() const { return mirror_; }
 
     // The file list's click: the pairing rule for icons, both paths of a member
     // information file.
@@ -63,6 +68,11 @@ private:
     // Loads the icon at path into frame k, as a click does. False when the click is to end
     // there (an error other than a missing file).
     bool TakeIcon(int k, const std::wstring& path);
+    // Frame k's picture as loaded; its image shows it mirrored while the frames are.
+    void SetFramePicture(int k, ui::Picture picture);
+    void SetMirror(bool mirror);
+    // shime2.png and shime3.png of dir (with its backslash) as the frames, mirrored.
+    void TakeImageSet(const std::wstring& dir);
     // The "ERR:" box with the system's text for error.
     void ShowError(unsigned long error);
     // Whether a path named by a member information file may be opened: true for a path on
@@ -77,6 +87,8 @@ private:
 
     HICON icon_;
     int activeIconSlot_ = 0;
+    std::array<ui::Picture, 2> frames_;  // as loaded, not mirrored
+    bool mirror_ = false;
     std::vector<std::pair<std::wstring, bool>> remoteAnswers_;  // computer (upper case), allowed
     void DriveRefused(const std::wstring& error);
     ui::DriveDirFiles lists_{IconDrive1, IconDir1, &IconFile1, [this](const std::wstring& e) { DriveRefused(e); }};

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/preparation_state.h"
+#include "ui/picture_file.h"
 
 #include <algorithm>
 
@@ -23,9 +24,9 @@ namespace {
 constexpr int kFileNotFound = 53;
 constexpr int kInvalidPicture = 481;
 
-ui::Picture Slot(int slot) {
-    return slot >= ImageStore.first && slot <= ImageStore.last ? ImageStore[slot] : ui::Picture{};
-}
+// A member's first frame as the buttons, tabs and NOW_CR show it: in their 32 pixels, a
+// larger picture member shrunk to fit and a smaller one centred.
+ui::Picture Slot(int slot) { return MemberFrame(slot, kClassicSide); }
 
 // A slider set from code runs its change step even when it already stands there. A value
 // outside its range (a damaged member file) leaves it where it is, and the step stores
@@ -159,11 +160,14 @@ void Tovuri::Enlist() {
     // 2. The first step that fails ends it all, with the path it was at.
     for (int i = 0; i <= 1; ++i) {
         const std::wstring path = ProfileNewIcons[i];
-        ui::Picture p = ui::LoadIconFile(path);
-        if (!p) {
+        ui::Picture p;
+        const ui::FrameLoad loaded = ui::LoadFrameFile(path, ProfileNewIconsMirror != 0, p);
+        if (loaded != ui::FrameLoad::Loaded) {
             const bool missing = path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
             std::wstring text;
-            if (missing)
+            if (!missing && loaded == ui::FrameLoad::WrongSize)
+                text = kPictureSizeText;
+            else if (missing)
                 text = L"Err:" + std::to_wstring(kFileNotFound) + L"\r\r" + path +
                        L"\r\rアイコンファイルが見つかりません。\r\rヘルプのオリジナルアイコンの登録方法を\r\r"
                        L"参考にしてアイコンファイルを作成して下さい。";

@@ -3,6 +3,7 @@
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/menu_toggles.h"
 #include "character/patrol_state.h"
@@ -10,15 +11,20 @@
 #include "character/walk.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
+#include "support/picture_files.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
 #include "support/true_colour.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
 #include "sysinfo/sysinfo_state.h"
 #include "ui/handles.h"
 #include "ui/picture.h"
+#include "ui/picture_pixels.h"
+#include "talk/balloon.h"
+#include "talk/balloon_window.h"
 #include "ui/screen.h"
 #include "ui/timer.h"
 
@@ -279,6 +285,108 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
     host_.diskFree.clear();  // unreadable: the member itself
     NextMember();
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * CharaNo]);
+}
+
+// A picture member of the user's: a square cell of its larger side, the frames centred in
+// it; rows, the balloon, the background copy and the warning pair follow the cell, at 1x
+// and at 2x; the classic members keep 32 pixels.
+TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    auto solid = [](int w, int h) {
+        return ui::IconFromPixels({w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xFF00FF00u)});
+    };
+    ImageStore[12] = solid(128, 96);  // wide: centred downwards
+    ImageStore[13] = solid(64, 64);   // the smaller step: centred both ways
+    InfoFreeDisk = L"C:\\";
+    InfoFreeSize = 10;
+    Member(6);
+    EXPECT_EQ(IconSize, 128 * 15);
+    EXPECT_EQ(c_->Width(), 1920);
+    EXPECT_EQ(c_->Height(), 1920);
+    EXPECT_GE(c_->Picture3.width(), 128 + 67) << "the cell and the longest step beside it";
+    EXPECT_GE(c_->Picture3.height(), 128);
+    auto drawnBox = [](const ui::Picture& p) {
+        const ui::Pixels px = ui::PixelsOf(p);
+        RECT box{px.width, px.height, -1, -1};
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x)
+                if (px.drawn(x, y)) box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return std::vector<LONG>{px.width, px.height, box.left, box.top, box.right, box.bottom};
+    };
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), (std::vector<LONG>{128, 128, 0, 16, 128, 112}));
+    EXPECT_EQ(drawnBox(c_->CRIMG(1).picture()), (std::vector<LONG>{128, 128, 32, 32, 96, 96}));
+    EXPECT_EQ(RowLimitBelow(), 1200 + 1440) << "the balloon's room below a row grows with the cell";
+
+    // Wrapping: the next row is a whole number of cells down.
+    c_->Move(ui::ScreenWidth() + 1, 0);
+    host_.draws = {0.05};  // row 3
+    WalkTick();
+    EXPECT_EQ(c_->Top(), 2 * 1920);
+    EXPECT_EQ(c_->Left(), -1920);
+    // The balloon opens under the cell.
+    c_->Move(3000, 1500);
+    ShowBalloon(L"大きいよ");
+    EXPECT_EQ(BalloonWindow().Top(), 1500 + 1920);
+    CloseBalloonIfUp();
+
+    // At twice the scale: twice the cell, the frames enlarged pixel for pixel.
+    SetMemberScale(2);
+    EXPECT_EQ(IconSize, 256 * 15);
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), (std::vector<LONG>{256, 256, 0, 32, 256, 224}));
+    EXPECT_GE(c_->Picture3.width(), 256 + 67);
+    // The warning pair at the largest multiple of its 32 pixels that fits the cell.
+    host_.diskFree[L"C:\\"] = 7 * 1048576ull;
+    LowSpaceCheck();
+    EXPECT_EQ(IconSize, 256 * 15) << "the cell stays the member's";
+    EXPECT_EQ(c_->CRIMG(0).picture()->width(), 256);
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), drawnBox(ui::ScaledNearest(ImageStore[kPatrolCarSlot], 8)));
+    host_.diskFree.clear();
+
+    // A classic member: 32 pixels at the scale again.
+    Member(1);
+    EXPECT_EQ(IconSize, 64 * 15);
+    EXPECT_EQ(c_->CRIMG(0).picture()->width(), 64);
+    SetMemberScale(1);
+    EXPECT_EQ(IconSize, 480);
+    EXPECT_EQ(c_->Width(), 480);
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]) << "the store's own icon, untouched";
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+}
+
+// The stored frames of the new member are outside input: a picture that is gone, damaged
+// or of a size no member may have leaves the frame it had (the cat at start), and a good
+// one comes in mirrored when the store says so.
+TEST_F(Walking, StoredPictureFramesThatCannotBeUsedLeaveTheFramesAsTheyWere) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = temp;
+    const std::wstring good = dir + L"kw_good.png", huge = dir + L"kw_huge.png", bad = dir + L"kw_bad.png";
+    ASSERT_TRUE(WriteFileBytes(good, PngBytes(16, 16, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0u; })));
+    ASSERT_TRUE(WriteFileBytes(huge, PngBytes(300, 20, [](int, int) { return 0xFFFF0000u; })));
+    ASSERT_TRUE(WriteFileBytes(bad, "\x89PNG not really"));
+    for (const std::wstring& path : {dir + L"kw_missing.png", huge, bad, std::wstring()}) {
+        ProfileNewIcons[0] = ProfileNewIcons[1] = path;
+        LoadNewMemberIcons();
+        EXPECT_EQ(ImageStore[12], keep[0]) << WideToUtf8(path);
+        EXPECT_EQ(ImageStore[13], keep[1]) << WideToUtf8(path);
+    }
+    ProfileNewIcons[0] = good;
+    ProfileNewIcons[1] = huge;
+    ProfileNewIconsMirror = kTrue;
+    LoadNewMemberIcons();
+    const ui::Pixels px = ui::PixelsOf(ImageStore[12]);
+    ASSERT_EQ(px.width, 16);
+    EXPECT_FALSE(px.drawn(0, 8));
+    EXPECT_TRUE(px.drawn(15, 8)) << "mirrored";
+    EXPECT_EQ(ImageStore[13], keep[1]);
+    Member(6);
+    EXPECT_EQ(IconSize, 32 * 15) << "the larger frame decides: the cat's 32";
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+    for (const std::wstring& f : {good, huge, bad}) DeleteFileW(f.c_str());
 }
 
 TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {

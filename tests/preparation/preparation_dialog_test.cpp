@@ -17,12 +17,14 @@
 #include "preparation/preparation_state.h"
 #include "support/laid_out.h"
 #include "support/modal_script.h"
+#include "support/picture_files.h"
 #include "support/reset_state.h"
 #include "support/store_refuses.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/talk_state.h"
+#include "ui/picture_pixels.h"
 #include "ui/screen.h"
 #include "support/system_tools.h"
 
@@ -923,6 +925,85 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
     DeleteFileW(red.c_str());
     DeleteFileW(blue.c_str());
     DeleteFileW(broken.c_str());
+}
+
+// "入隊" with PNG pictures: an image set's frames, mirrored, become member 6 at their own
+// size; the member buttons and NOW_CR show them in their 32 pixels; a picture of a size no
+// member may have gives its box and changes nothing.
+TEST_F(Preparation, EnlistingAPictureMember) {
+    const std::wstring dir = TempDir();
+    const std::wstring first = dir + L"shime2.png", second = dir + L"shime3.png", huge = dir + L"HUGE.png";
+    // Drawn in the left half, facing left.
+    WriteFileBytes(first, PngBytes(128, 128, [](int x, int) { return x < 64 ? 0xFFFF0000u : 0u; }));
+    WriteFileBytes(second, PngBytes(96, 128, [](int x, int) { return x < 48 ? 0xFFFF0000u : 0u; }));
+    WriteFileBytes(huge, PngBytes(200, 200, [](int, int) { return 0xFFFF0000u; }));
+    CharaNo = 6;
+    const ui::Picture before12 = ImageStore[12], before13 = ImageStore[13];
+    std::wstring icon1 = huge;
+    auto picker = [&] {
+        PickerCancelled = L"False";
+        ProfileNewIcons[0] = first;
+        ProfileNewIcons[1] = icon1;
+        ProfileNewIconsMirror = kTrue;
+    };
+    // The drawn columns of row 16 of a 32-pixel image-list icon.
+    auto drawnRow = [](HICON icon) {
+        const ui::Picture p = ui::PictureFromIcon(icon);
+        const ui::Pixels px = ui::PixelsOf(p);
+        std::string row;
+        for (int x = 0; x < px.width; ++x) row += px.drawn(x, px.height / 2) ? '#' : '.';
+        return row;
+    };
+    const Script run = RunDialog({
+        [&](Tovuri& t) {
+            t.showIconPicker = picker;
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
+        },
+        [&](Tovuri& t) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, L"画像の大きさは 16～128 ドットにしてください。");
+            EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+            EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            EXPECT_EQ(ImageStore[13], before13) << "refused";
+            icon1 = second;
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
+        },
+        [&](Tovuri& t) {
+            EXPECT_EQ(host.boxes.size(), 1u);
+            ASSERT_NE(ImageStore[12], nullptr);
+            EXPECT_EQ(ImageStore[12]->width(), 128);
+            EXPECT_EQ(ImageStore[13]->width(), 96);
+            EXPECT_EQ(IconSize, 128 * 15) << "the cell of the larger side";
+            EXPECT_EQ(c_->Width(), 1920);
+            // Mirrored: the right half drawn, in the cell and on the buttons alike.
+            const ui::Pixels cell = ui::PixelsOf(c_->CRIMG(0).picture());
+            ASSERT_EQ(cell.width, 128);
+            EXPECT_FALSE(cell.drawn(10, 64));
+            EXPECT_TRUE(cell.drawn(100, 64));
+            ASSERT_NE(t.Get<ui::Image>(L"NOW_CR").picture(), nullptr);
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture()->width(), 32);
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture()->height(), 32);
+            HICON icon = ImageList_GetIcon(t.ImageList1.handle(), 5, ILD_NORMAL);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(drawnRow(icon), std::string(16, '.') + std::string(16, '#'));
+            DestroyIcon(icon);
+            icon = ImageList_GetIcon(t.ImageList1.handle(), 0, ILD_NORMAL);
+            EXPECT_EQ(drawnRow(icon), drawnRow(ImageStore[2]->icon())) << "the cat as it was";
+            DestroyIcon(icon);
+            if (const char* shot = std::getenv("KESOMARU_PICTURE_MEMBER_SHOT"); shot && *shot) {
+                ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 0);
+                RedrawWindow(t.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                SaveWindowShot(t.hwnd(), shot);
+            }
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 3);
+    ImageStore[12] = before12;
+    ImageStore[13] = before13;
+    for (const std::wstring& f : {first, second, huge}) DeleteFileW(f.c_str());
 }
 
 // A speed the slider cannot show leaves the slider where it stands, and the member takes
