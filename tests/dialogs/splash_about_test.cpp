@@ -80,6 +80,20 @@ TEST_F(Splash, ShowsCentredAThirdOfTheWayDown) {
     EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
     EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 3.0, 1.0);
     EXPECT_EQ(card->Caption(), L"Kesomaru Version 1.2");
+
+    // A picture of the card, when one is asked for, to look at by eye: the badge held at
+    // its first frame, so that two pictures can be compared.
+    if (const char* shot = std::getenv("KESOMARU_SPLASH_SHOT"); shot && *shot) {
+        card->Timer1.SetEnabled(false);
+        while (card->frameIndex() != 0) card->Timer1.Fire();
+        const COLORREF teal = RGB(0, 192, 192);
+        WaitForPixel(r.left + ui::ToPixels(150), r.top + ui::ToPixels(90), teal);
+        for (int i = 0; i < 10; ++i) {
+            ui::DoEvents();
+            Sleep(20);
+        }
+        SaveWindowShot(card->hwnd(), shot);
+    }
 }
 
 TEST_F(Splash, ShowsThePatrolOnTheStrip) {
