@@ -98,6 +98,10 @@ ControlSet::ControlSet(Form& form, std::span<const ControlRow> rows, std::span<c
         case ControlKind::VScrollBar: own(std::make_unique<ScrollBar>(form, Orientation::Vertical, 0, 0, 0, 0)); break;
         case ControlKind::Frame: own(std::make_unique<Frame>(form, 0, 0, 0, 0)); break;
         case ControlKind::CommandButton: own(std::make_unique<CommandButton>(form, 0, 0, 0, 0)); break;
+        case ControlKind::TabStrip: own(std::make_unique<TabStrip>(form, 0, 0, 0, 0)); break;
+        case ControlKind::Slider: own(std::make_unique<Slider>(form, Orientation::Horizontal, 0, 0, 0, 0)); break;
+        case ControlKind::ButtonBar:
+            throw std::logic_error("the button bar " + Named(row.name, row.index) + " needs its images: give it to Build");
         }
     }
     slots.insert(slots.end(), given.begin(), given.end());

@@ -27,7 +27,8 @@ class OptionGroup;
 class Windowed;
 
 // ComboBox is a drop-down list (pick only), TypedComboBox one that can also be typed into;
-// ScrollBar runs across, VScrollBar up and down.
+// ScrollBar runs across, VScrollBar up and down; Slider runs across. A ButtonBar shows the
+// images of its list: the engine cannot make one from a row, so it is always given.
 enum class ControlKind {
     Label,
     Image,
@@ -40,7 +41,10 @@ enum class ControlKind {
     ScrollBar,
     VScrollBar,
     Frame,
-    CommandButton
+    CommandButton,
+    TabStrip,
+    Slider,
+    ButtonBar
 };
 
 struct ControlRow {
@@ -117,6 +121,7 @@ private:
 
 }  // namespace kesomaru::ui
 
+#include "ui/bars.h"
 #include "ui/buttons.h"
 #include "ui/controls.h"
 #include "ui/lists.h"
@@ -141,6 +146,9 @@ ControlSlot::ControlSlot(const wchar_t* n, C& control, int i) : name(n), index(i
     else if constexpr (std::is_base_of_v<TextBox, C>) kind = ControlKind::TextBox;
     else if constexpr (std::is_base_of_v<Frame, C>) kind = ControlKind::Frame;
     else if constexpr (std::is_base_of_v<CommandButton, C>) kind = ControlKind::CommandButton;
+    else if constexpr (std::is_base_of_v<TabStrip, C>) kind = ControlKind::TabStrip;
+    else if constexpr (std::is_base_of_v<Slider, C>) kind = ControlKind::Slider;
+    else if constexpr (std::is_base_of_v<ButtonBar, C>) kind = ControlKind::ButtonBar;
     else static_assert(!sizeof(C), "a control kind the table does not know");
     if constexpr (std::is_base_of_v<Frame, C>) asFrame = &control;
     if constexpr (std::is_base_of_v<Windowed, C>) asWindowed = &control;
