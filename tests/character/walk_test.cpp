@@ -14,7 +14,9 @@
 #include "support/picture_files.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
+#include "support/laid_out.h"
 #include "support/true_colour.h"
+#include "support/window_shot.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "host/test_host.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -532,6 +535,25 @@ TEST_F(Walking, TenThousandTicksLeakNoHandles) {
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Icon), icons);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::MemoryDC), dcs);
+}
+
+// The zoom window: its one picture at the corner, stretched to the size the zooms give it.
+TEST_F(Walking, TheZoomWindowHoldsOneStretchedPicture) {
+    TovuriZ& z = AuxiliaryWindow();
+    auto image = [&]() -> ui::Image& { return z.Get<ui::Image>(L"TOVURIZ_IMG"); };
+    const Placed placed[] = {{L"TOVURIZ_IMG", -1, 0, 0, 0, 0, nullptr, 0, -1}};
+    ExpectLaidOut(z, placed);
+    // As a zoom shows it: the member's first frame, two icons large, at the corner.
+    image().SetPicture(ImageStore[2]);
+    z.Move(0, 0, 2 * IconSize, 2 * IconSize);
+    image().Move(0, 0, 2 * IconSize, 2 * IconSize);
+    z.Show();
+    for (int i = 0; i < 5; ++i) {
+        ui::DoEvents();
+        Sleep(20);
+    }
+    if (const char* shot = std::getenv("KESOMARU_ZOOM_SHOT"); shot && *shot) SaveWindowShot(z.hwnd(), shot);
+    UnloadAuxiliaryWindow();
 }
 
 }  // namespace

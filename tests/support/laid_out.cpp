@@ -64,8 +64,10 @@ void ExpectLaidOut(const ui::Form& form, const ui::ControlSet& controls, std::sp
                 EXPECT_EQ(r.right - r.left, ui::ToPixels(p.width)) << what;
                 EXPECT_EQ(r.bottom - r.top, ui::ToPixels(p.height)) << what;
             }
-            EXPECT_LE(r.right, client.right) << what << " lies inside the window";
-            EXPECT_LE(r.bottom, client.bottom) << what << " lies inside the window";
+            if (!p.overhangs) {
+                EXPECT_LE(r.right, client.right) << what << " lies inside the window";
+                EXPECT_LE(r.bottom, client.bottom) << what << " lies inside the window";
+            }
             if (p.caption) {
                 EXPECT_EQ(WindowTextOf(w->hwnd()), p.caption) << what;
             }

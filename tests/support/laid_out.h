@@ -15,6 +15,7 @@ struct Placed {
     const wchar_t* caption;            // what the control shows; nullptr: not checked
     double points;                     // the font's size; 0: not checked
     int tab;                           // place in the tab order; -1 for a windowless control
+    bool overhangs = false;            // designed to reach past the window's client area
 };
 
 // Every control the form built must be expected, and every expected one built: its place,
