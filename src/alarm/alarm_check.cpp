@@ -4,6 +4,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/members.h"
 #include "character/monitors.h"
 #include "character/patrol_state.h"
 #include "character/walk.h"
@@ -45,19 +46,21 @@ void ArmAlarms(double secondsOfDay) {
 
 void AlarmZoom() {
     TovuriZ& z = AuxiliaryWindow();
+    ui::Image& picture = z.Get<ui::Image>(L"TOVURIZ_IMG");
     const int slot = 2 * CharaNo;
-    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(ImageStore[slot]);
+    // Square, so a picture member of another shape grows undistorted.
+    if (slot >= ImageStore.first && slot <= ImageStore.last) picture.SetPicture(MemberFrame(slot));
     z.Move(z.Left(), z.Top(), IconSize, IconSize);
-    z.TOVURIZ_IMG.Move(0, 0, IconSize, IconSize);
+    picture.Move(0, 0, IconSize, IconSize);
     ui::CenterForm(z);
     z.Show();
     for (int i = 1; i <= 7; ++i) {
         const double b = static_cast<double>(i) * IconSize;
         z.Move(-b, z.Top(), b, b);
-        z.TOVURIZ_IMG.Move(0, 0, b, b);
+        picture.Move(0, 0, b, b);
         ui::CenterForm(z);
-        z.TOVURIZ_IMG.SetLeft(-b);
-        z.TOVURIZ_IMG.SetLeft(0);
+        picture.SetLeft(-b);
+        picture.SetLeft(0);
         if (z.hwnd()) UpdateWindow(z.hwnd());
     }
     UnloadAuxiliaryWindow();

@@ -68,8 +68,9 @@ namespace {
 
 using K = ui::ControlKind;
 
-// Every control of the dialog, in twips in the window's client area. The decorations drawn
-// around the time panel and the tabs (the twenty lines) are placed by the showing.
+// Every control of the dialog, in twips in the window's client area, made in this order
+// (windowless ones are drawn in it: the time over its panel). The decorations drawn
+// around the tabs (the twenty lines) are placed by the showing.
 const ui::ControlRow kAlarmTable[] = {
     // name                 kind              frame    index left  top   width height caption          font           tab
     {L"Frame1",             K::Frame,         nullptr, -1,  120,  120,  6360, 2640,  nullptr,         &kGothic,      0},
@@ -86,7 +87,7 @@ const ui::ControlRow kAlarmTable[] = {
     {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 1,   300,  1740, 1000, 375,   L"無効",         &kGothic,      4},
     {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 2,   1200, 1740, 1000, 375,   L"一度",         &kGothic,      5},
     {L"TOVURIT_PNL_Opt",    K::OptionButton,  nullptr, 3,   2100, 1740, 1000, 375,   L"毎日",         &kGothic,      6},
-    {L"TOVURIT_PNL_COMBO1", K::ComboBox,      nullptr, -1,  3180, 1740, 3135, 345,   nullptr,         &kGothic,      7},
+    {L"TOVURIT_PNL_COMBO1", K::TypedComboBox,     nullptr, -1,  3180, 1740, 3135, 345,   nullptr,         &kGothic,      7},
     {L"TOVURIT_PNL_CHKW",   K::CheckBox,      nullptr, -1,  300,  2240, 1515, 375,   L"サウンド",     &kGothic,      8},
     {L"TOVURIT_PNL_WAVTEXT", K::TextBox,      nullptr, -1,  1860, 2280, 4455, 330,   nullptr,         &kGothic,      9},
     {L"TOVURIT_PNL_OPEN",   K::CommandButton, nullptr, -1,  240,  2880, kButtonWidth, kButtonHeight, L"参照(&F)",   &kGothic, 10},
@@ -111,120 +112,74 @@ const ui::ControlRow kAlarmTable[] = {
 TovuriT::TovuriT(HICON icon)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
                              nullptr, true, /*hiddenOwner*/ true}),
-      // Declared in drawing order: the frame stays below the controls drawn over it.
-      Frame1(*this, 0, 0, 0, 0),
+      // Made before the table's controls, so drawn below the time over it.
       Label2(*this),
-      TOVURIT_TIME_LBL(*this),
-      TOVURIT_PNL_SCRL1(*this, ui::Orientation::Horizontal, 0, 0, 0, 0),
-      TOVURIT_PNL_SCRL2(*this, ui::Orientation::Horizontal, 0, 0, 0, 0),
-      TOVURIT_HELP(*this, 0, 0, 0, 0),
-      Image1(*this),
-      TOVURIT_PNL_COMBO1(*this, ui::ComboStyle::DropDown, 0, 0, 0, 0),
-      TOVURIT_PNL_CHKW(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_WAVTEXT(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_OPEN(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_EFFECT(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_OK(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_CANCEL(*this, 0, 0, 0, 0),
-      tab1_(*this), tab2_(*this), tab3_(*this), tab4_(*this), tab5_(*this),
-      tabs_{&tab1_, &tab2_, &tab3_, &tab4_, &tab5_},
-      number1_(*this), number2_(*this), number3_(*this), number4_(*this), number5_(*this),
-      tabNumbers_{&number1_, &number2_, &number3_, &number4_, &number5_},
       lines_{ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
              ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
              ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this),
              ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this)},
-      timeWhite_(*this),
-      timeBlue_(*this),
-      hourCaption_(*this),
-      minuteCaption_(*this),
-      off_(*this, KindGroup, 0, 0, 0, 0),
-      once_(*this, KindGroup, 0, 0, 0, 0),
-      daily_(*this, KindGroup, 0, 0, 0, 0),
-      kinds_{&off_, &once_, &daily_},
       icon_(icon) {
     Move(0, 0, 6690, 3585);
     SetCaption(L"アラームセット");
-    ui::LayOut(kAlarmTable, {{L"Frame1", Frame1},
-                             {L"Label2", Label2},
-                             {L"TOVURIT_PNL_TIME", timeWhite_, 1},
-                             {L"TOVURIT_PNL_TIME", timeBlue_, 0},
-                             {L"TOVURIT_TIME_LBL", TOVURIT_TIME_LBL},
-                             {L"Label1", hourCaption_, 1},
-                             {L"Label1", minuteCaption_, 0},
-                             {L"TOVURIT_PNL_SCRL1", TOVURIT_PNL_SCRL1},
-                             {L"TOVURIT_PNL_SCRL2", TOVURIT_PNL_SCRL2},
-                             {L"TOVURIT_HELP", TOVURIT_HELP},
-                             {L"Image1", Image1},
-                             {L"TOVURIT_PNL_Opt", off_, 1},
-                             {L"TOVURIT_PNL_Opt", once_, 2},
-                             {L"TOVURIT_PNL_Opt", daily_, 3},
-                             {L"TOVURIT_PNL_COMBO1", TOVURIT_PNL_COMBO1},
-                             {L"TOVURIT_PNL_CHKW", TOVURIT_PNL_CHKW},
-                             {L"TOVURIT_PNL_WAVTEXT", TOVURIT_PNL_WAVTEXT},
-                             {L"TOVURIT_PNL_OPEN", TOVURIT_PNL_OPEN},
-                             {L"TOVURIT_PNL_EFFECT", TOVURIT_PNL_EFFECT},
-                             {L"TOVURIT_PNL_OK", TOVURIT_PNL_OK},
-                             {L"TOVURIT_PNL_CANCEL", TOVURIT_PNL_CANCEL},
-                             {L"TimerNo", tab1_, 1},
-                             {L"TimerNo", tab2_, 2},
-                             {L"TimerNo", tab3_, 3},
-                             {L"TimerNo", tab4_, 4},
-                             {L"TimerNo", tab5_, 5},
-                             {L"TimerNoL", number1_, 1},
-                             {L"TimerNoL", number2_, 2},
-                             {L"TimerNoL", number3_, 3},
-                             {L"TimerNoL", number4_, 4},
-                             {L"TimerNoL", number5_, 5}});
+    Build(kAlarmTable, {{L"Label2", Label2}});
 
     // What a row does not hold: how the labels draw, the colours of the time panel, the
     // scroll ranges, the default and cancel buttons. Then the handlers, by name.
-    for (ui::Label* n : tabNumbers_) {
-        n->SetAlignment(2);
-        n->SetTransparent(true);
-        n->SetWordWrap(false);
+    for (int i = 1; i <= 5; ++i) {
+        ui::Label& n = Get<ui::Label>(L"TimerNoL", i);
+        n.SetAlignment(2);
+        n.SetTransparent(true);
+        n.SetWordWrap(false);
     }
     for (ui::Line& l : lines_) l.SetBorderWidth(1);
     Label2.SetBackColor(kPanelColor);
-    timeWhite_.SetForeColor(RGB(255, 255, 255));
-    timeBlue_.SetForeColor(kTimeBlue);
-    for (ui::Label* l : {&timeWhite_, &timeBlue_, &hourCaption_, &minuteCaption_}) {
+    TimeLayer(1).SetForeColor(RGB(255, 255, 255));
+    TimeLayer(0).SetForeColor(kTimeBlue);
+    for (ui::Label* l : {&TimeLayer(1), &TimeLayer(0), &Get<ui::Label>(L"Label1", 1), &Get<ui::Label>(L"Label1", 0)}) {
         l->SetTransparent(true);
         l->SetWordWrap(false);
     }
-    TOVURIT_TIME_LBL.SetTransparent(true);
-    TOVURIT_PNL_SCRL1.SetRange(0, 23);
-    TOVURIT_PNL_SCRL1.SetLargeChange(1);
-    TOVURIT_PNL_SCRL2.SetRange(0, 59);
-    TOVURIT_PNL_SCRL2.SetLargeChange(10);
-    TOVURIT_PNL_OK.SetDefault(true);
-    TOVURIT_PNL_CANCEL.SetCancel(true);
+    Get<ui::Label>(L"TOVURIT_TIME_LBL").SetTransparent(true);
+    auto& hours = Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1");
+    auto& minutes = Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2");
+    hours.SetRange(0, 23);
+    hours.SetLargeChange(1);
+    minutes.SetRange(0, 59);
+    minutes.SetLargeChange(10);
+    auto& ok = Get<ui::CommandButton>(L"TOVURIT_PNL_OK");
+    auto& cancel = Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL");
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
 
-    TOVURIT_PNL_SCRL1.onChange = [this] {
-        Current().hour = static_cast<std::int16_t>(TOVURIT_PNL_SCRL1.value());
+    hours.onChange = [this, &hours] {
+        Current().hour = static_cast<std::int16_t>(hours.value());
         TimeChanged();
     };
-    TOVURIT_PNL_SCRL2.onChange = [this] {
-        Current().minute = static_cast<std::int16_t>(TOVURIT_PNL_SCRL2.value());
+    minutes.onChange = [this, &minutes] {
+        Current().minute = static_cast<std::int16_t>(minutes.value());
         TimeChanged();
     };
-    KindGroup.onChange = [this] {
-        const int i = KindGroup.selected();
+    ui::OptionGroup& kinds = Group(L"TOVURIT_PNL_Opt");
+    kinds.onChange = [this, &kinds] {
+        const int i = kinds.selected();
         if (i >= 0) Current().kind = static_cast<std::int16_t>(i + 1);
     };
-    TOVURIT_PNL_COMBO1.onClick = [this] {
+    auto& phrase = Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1");
+    phrase.onClick = [this, &phrase] {
         // The edit part takes the picked item only after this notification: read the item.
-        const int i = TOVURIT_PNL_COMBO1.listIndex();
-        Current().message = i >= 0 ? TOVURIT_PNL_COMBO1.itemText(i) : TOVURIT_PNL_COMBO1.text();
+        const int i = phrase.listIndex();
+        Current().message = i >= 0 ? phrase.itemText(i) : phrase.text();
     };
-    TOVURIT_PNL_COMBO1.onChange = [this] { Current().message = TOVURIT_PNL_COMBO1.text(); };
-    TOVURIT_PNL_WAVTEXT.onChange = [this] { Current().sound = TOVURIT_PNL_WAVTEXT.text(); };
-    TOVURIT_PNL_CHKW.onClick = [this] { Current().soundCheck = static_cast<std::int16_t>(TOVURIT_PNL_CHKW.value()); };
-    TOVURIT_PNL_OPEN.onClick = [this] { Browse(); };
-    TOVURIT_PNL_EFFECT.onClick = [this] { TestSound(); };
-    TOVURIT_PNL_OK.onClick = [this] { Ok(); };
-    TOVURIT_PNL_CANCEL.onClick = [this] { Unload(); };
-    TOVURIT_HELP.onClick = [] {
+    phrase.onChange = [this, &phrase] { Current().message = phrase.text(); };
+    auto& sound = Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT");
+    sound.onChange = [this, &sound] { Current().sound = sound.text(); };
+    auto& soundCheck = Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW");
+    soundCheck.onClick = [this, &soundCheck] { Current().soundCheck = static_cast<std::int16_t>(soundCheck.value()); };
+    Get<ui::CommandButton>(L"TOVURIT_PNL_OPEN").onClick = [this] { Browse(); };
+    Get<ui::CommandButton>(L"TOVURIT_PNL_EFFECT").onClick = [this] { TestSound(); };
+    ok.onClick = [this] { Ok(); };
+    cancel.onClick = [this] { Unload(); };
+    Get<ui::CommandButton>(L"TOVURIT_HELP").onClick = [] {
         host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath, kHelpContext);
     };
 }
@@ -236,11 +191,12 @@ TovuriT::~TovuriT() {
 void TovuriT::OnLoad() {
     if (icon_) {
         SetIcon(icon_);
-        Image1.SetPicture(ui::PictureFromIcon(icon_));
+        Get<ui::Image>(L"Image1").SetPicture(ui::PictureFromIcon(icon_));
     }
     // The size was made for a caption and border thinner than most systems draw today:
     // where they are thicker, the window grows so that the row of buttons shows whole.
-    const double room = TOVURIT_PNL_OK.top() + TOVURIT_PNL_OK.height() + kButtonMargin;
+    const auto& ok = Get<ui::CommandButton>(L"TOVURIT_PNL_OK");
+    const double room = ok.top() + ok.height() + kButtonMargin;
     if (ScaleHeight() < room) SetHeight(Height() + room - ScaleHeight());
     ui::CenterForm(*this);
 
@@ -259,8 +215,9 @@ void TovuriT::OnLoad() {
         c.kind = a.TimerSetType;
     }
 
-    TOVURIT_PNL_COMBO1.Clear();
-    for (const std::wstring& phrase : AlarmPhrases) TOVURIT_PNL_COMBO1.AddItem(phrase);
+    auto& phrases = Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1");
+    phrases.Clear();
+    for (const std::wstring& phrase : AlarmPhrases) phrases.AddItem(phrase);
 
     if (AlarmNo < 1 || AlarmNo > kAlarmCount) AlarmNo = 1;  // only an outside change could break it
     DrawAlarmTabs(AlarmNo);
@@ -276,12 +233,12 @@ void TovuriT::SelectAlarm(int n) {
     DrawAlarmTabs(n);
     // Copied first: each control's handler writes into the copy while the next is set.
     const AlarmCopy c = copies_[n - 1];
-    TOVURIT_PNL_SCRL1.SetValue(c.hour);
-    TOVURIT_PNL_SCRL2.SetValue(c.minute);
-    TOVURIT_PNL_COMBO1.SetText(c.message);
-    TOVURIT_PNL_WAVTEXT.SetText(c.sound);
-    TOVURIT_PNL_CHKW.SetValue(c.soundCheck != 0 ? 1 : 0);
-    KindGroup.Select(c.kind - 1);
+    Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").SetValue(c.hour);
+    Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").SetValue(c.minute);
+    Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").SetText(c.message);
+    Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").SetText(c.sound);
+    Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").SetValue(c.soundCheck != 0 ? 1 : 0);
+    Group(L"TOVURIT_PNL_Opt").Select(c.kind - 1);
     // What the controls wrote back is the same, save a time the scroll bars could not
     // show; the page shows the stored time, so that OK can name a bad one.
     copies_[n - 1] = c;
@@ -290,7 +247,7 @@ void TovuriT::SelectAlarm(int n) {
 
 void TovuriT::DrawAlarmTabs(int n) {
     for (int i = 1; i <= 5; ++i) {
-        const ui::Image& t = TimerNo(i);
+        const auto& t = Get<ui::Image>(L"TimerNo", i);
         const double l = t.left(), tp = t.top(), w = t.width(), h = t.height();
         const COLORREF lit = i == n ? kPressed : kRaised, shade = i == n ? kRaised : kPressed;
         O3DL(4 * i - 3).Set(l, tp, l + w, tp);
@@ -312,25 +269,25 @@ void TovuriT::TimeChanged() {
 
 void TovuriT::ShowTime() {
     const std::wstring& t = Current().time;
-    timeWhite_.SetCaption(t);
-    timeBlue_.SetCaption(t);
+    TimeLayer(1).SetCaption(t);
+    TimeLayer(0).SetCaption(t);
 }
 
 void TovuriT::SetTimeToNow() {
     const LocalTime now = host::clock().Now();
-    TOVURIT_PNL_SCRL1.SetValue(now.hour);
-    TOVURIT_PNL_SCRL2.SetValue(now.minute);
+    Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").SetValue(now.hour);
+    Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").SetValue(now.minute);
     // The bars may already stand there while the text holds a time they cannot show.
     TimeChanged();
 }
 
 void TovuriT::OnMouseDown(int button, int, double x, double y) {
     for (int i = 1; i <= 5; ++i)
-        if (TimerNo(i).Contains(x, y) || TimerNoL(i).Contains(x, y)) {
+        if (Get<ui::Image>(L"TimerNo", i).Contains(x, y) || Get<ui::Label>(L"TimerNoL", i).Contains(x, y)) {
             SelectAlarm(i);
             return;
         }
-    if (button == 1 && TOVURIT_TIME_LBL.Contains(x, y)) SetTimeToNow();
+    if (button == 1 && Get<ui::Label>(L"TOVURIT_TIME_LBL").Contains(x, y)) SetTimeToNow();
 }
 
 bool TovuriT::OnKeyDown(int vk, int shift) {
@@ -350,12 +307,12 @@ bool TovuriT::OnKeyDown(int vk, int shift) {
 void TovuriT::Browse() {
     if (!showFileDialog) return;
     if (const ChosenFile chosen = showFileDialog({kSoundFiles, CurrentDir()}))
-        TOVURIT_PNL_WAVTEXT.SetText(UpperText(*chosen));
+        Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").SetText(UpperText(*chosen));
 }
 
 void TovuriT::TestSound() {
     // Whether or not the sound is switched on for the alarm: this is the way to hear it.
-    if (!host::programs().PlayWave(TOVURIT_PNL_WAVTEXT.text())) host::programs().Beep();
+    if (!host::programs().PlayWave(Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").text())) host::programs().Beep();
 }
 
 void TovuriT::Ok() {

@@ -7,12 +7,9 @@
 #include "core/dialog_open.h"
 #include "core/file_request.h"
 #include "core/state.h"
-#include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/lists.h"
-#include "ui/ranges.h"
-#include "ui/text_box.h"
 
 #include <array>
 #include <cstdint>
@@ -54,27 +51,13 @@ public:
     // browse button does nothing.
     FileChooser showFileDialog;
 
-    ui::Frame Frame1;
-    ui::Image& TimerNo(int i) { return *tabs_[Index(i)]; }
-    ui::Label& TimerNoL(int i) { return *tabNumbers_[Index(i)]; }
-    ui::Line& O3DL(int i) { return lines_[i < 1 || i > 20 ? 0 : i - 1]; }
+    // The panel behind the big time; every other control is built from the dialog's table
+    // and found by its name (Get): the five tabs TimerNo(1..5) with their numbers
+    // TimerNoL(1..5), the time's two layers TOVURIT_PNL_TIME(0..1), the kinds
+    // TOVURIT_PNL_Opt(1..3) and the rest by their own names.
     BorderLabel Label2;
-    ui::Label& TOVURIT_PNL_TIME(int i) { return i == 0 ? timeBlue_ : timeWhite_; }
-    ui::Label TOVURIT_TIME_LBL;
-    ui::Label& Label1(int i) { return i == 0 ? minuteCaption_ : hourCaption_; }
-    ui::ScrollBar TOVURIT_PNL_SCRL1;
-    ui::ScrollBar TOVURIT_PNL_SCRL2;
-    ui::CommandButton TOVURIT_HELP;
-    ui::Image Image1;
-    ui::OptionGroup KindGroup;
-    ui::OptionButton& TOVURIT_PNL_Opt(int i) { return *kinds_[i < 1 || i > 3 ? 0 : i - 1]; }
-    ui::ComboBox TOVURIT_PNL_COMBO1;
-    ui::CheckBox TOVURIT_PNL_CHKW;
-    ui::TextBox TOVURIT_PNL_WAVTEXT;
-    ui::CommandButton TOVURIT_PNL_OPEN;
-    ui::CommandButton TOVURIT_PNL_EFFECT;
-    ui::CommandButton TOVURIT_PNL_OK;
-    ui::CommandButton TOVURIT_PNL_CANCEL;
+    // The twenty lines that draw the tabs raised or pressed in, placed by the showing.
+    ui::Line& O3DL(int i) { return lines_[i < 1 || i > 20 ? 0 : i - 1]; }
 
     void SelectAlarm(int n);
     void DrawAlarmTabs(int n);
@@ -99,15 +82,8 @@ private:
     void TestSound();
     void Ok();
 
-    ui::Image tab1_, tab2_, tab3_, tab4_, tab5_;
-    std::array<ui::Image*, 5> tabs_;
-    ui::Label number1_, number2_, number3_, number4_, number5_;
-    std::array<ui::Label*, 5> tabNumbers_;
+    ui::Label& TimeLayer(int i) const { return Get<ui::Label>(L"TOVURIT_PNL_TIME", i); }
     std::array<ui::Line, 20> lines_;
-    ui::Label timeWhite_, timeBlue_;
-    ui::Label hourCaption_, minuteCaption_;
-    ui::OptionButton off_, once_, daily_;
-    std::array<ui::OptionButton*, 3> kinds_;
 
     HICON icon_;
     std::array<AlarmCopy, 5> copies_{};

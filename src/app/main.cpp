@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace {
 
@@ -33,6 +34,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // window and shows no box.
     const RemoteRequest remote = ParseRemoteCommandLine(StartArguments);
     if (remote.kind != RemoteKind::None) return SendToRunningPatrol(remote);
+    // The imaging component that decodes PNG and BMP member frames is a COM one.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     InstallHelpViewer();
@@ -40,5 +43,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int code = 1;
     if (StartPatrol(code)) code = ui::RunMessageLoop();
     DestroyCharacterWindow();
+    if (SUCCEEDED(com)) CoUninitialize();
     return code;
 }

@@ -113,6 +113,7 @@ SettingsList StoredSettings() {
     items.push_back(TextItem(profile, L"ProfileNewIcons0", ProfileNewIcons[0]));
     items.push_back(TextItem(profile, L"ProfileNewIcons1", ProfileNewIcons[1]));
     items.push_back(TextItem(profile, L"Profile6CharaName", Members[6].Name));
+    items.push_back(NumberItem(profile, L"ProfileNewIconsMirror", ProfileNewIconsMirror));  // any value but 0 is on
 
     const wchar_t* launcher = L"Launcher";
     for (int nn = 1; nn <= kLauncherCount; ++nn) {

@@ -3,6 +3,7 @@
 // show the member's picture in it.
 #pragma once
 
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -10,8 +11,9 @@ namespace kesomaru {
 
 class TovuriZ : public ui::Form {
 public:
+    // Its one control, the stretched picture TOVURIZ_IMG, is built from its table and found
+    // by its name (Get); the zooms size it.
     TovuriZ();
-    ui::Image TOVURIZ_IMG;
 };
 
 TovuriZ& AuxiliaryWindow();  // loaded when first used

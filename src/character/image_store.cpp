@@ -2,6 +2,7 @@
 
 #include "character/patrol_state.h"
 #include "core/state.h"
+#include "ui/picture_file.h"
 
 namespace kesomaru {
 
@@ -16,8 +17,9 @@ void FillImageStore() {
 
 void LoadNewMemberIcons() {
     for (int i = 0; i <= 1; ++i) {
-        ui::Picture p = ui::LoadIconFile(ProfileNewIcons[i]);
-        if (p) ImageStore[12 + i] = std::move(p);
+        ui::Picture p;
+        if (ui::LoadFrameFile(ProfileNewIcons[i], ProfileNewIconsMirror != 0, p) == ui::FrameLoad::Loaded)
+            ImageStore[12 + i] = std::move(p);
     }
 }
 

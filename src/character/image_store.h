@@ -15,8 +15,9 @@ constexpr int kAmbulanceSlot = 16;
 // Fills the slots from the icon resources (member 6 starts with the cat's frames).
 void FillImageStore();
 
-// Loads the user-made member's icon files into slots 12 and 13; a file that can't be
-// loaded leaves its slot as it was.
+// Loads the user-made member's icon or picture files into slots 12 and 13 (mirrored
+// with ProfileNewIconsMirror on); a file that can't be loaded, or a picture of a size
+// outside 16..128, leaves its slot as it was.
 void LoadNewMemberIcons();
 
 }  // namespace kesomaru

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kesomaru {
@@ -78,7 +79,8 @@ void CharacterKeyDown(int vk) {
         // The screen; with every monitor patrolled, the monitor the member stands on.
         Area area{0, 0, ui::ScreenWidth(), ui::ScreenHeight()};
         if (AllMonitors != 0) area = MemberMonitor().area;
-        const double right = area.right - IconSize, bottom = area.bottom - 1020;
+        // A cell taller than the room below keeps its bottom on the screen.
+        const double right = area.right - IconSize, bottom = area.bottom - std::max(1020.0, static_cast<double>(IconSize));
         bool clamped = false;
         switch (direction) {
         case 0:

@@ -7,8 +7,10 @@
 #include "core/quiet_drives.h"
 #include "core/state.h"
 #include "host/host.h"
+#include "ui/picture_pixels.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kesomaru {
@@ -17,30 +19,70 @@ namespace {
 int g_scale = 1;
 int g_pairSlot = -1;  // the slot pair on show, for a new scale
 
-// The store's picture at the member's scale; enlarged copies are kept, so a member
-// crossing between monitors back and forth makes each size once.
-ui::Picture AtScale(int slot) {
+// The larger side of a picture in pixels; 0 for none.
+int LargerSide(const ui::Picture& p) { return p ? std::max(p->width(), p->height()) : 0; }
+
+// The whole multiple a slot's picture is drawn at in the member's cell: the member's own
+// frames at the member's scale; the patrol car and the ambulance at the largest multiple
+// that fits the cell (shrunk to it when even their own size does not).
+int SlotMultiple(int slot, int cell) {
+    if (slot < kPatrolCarSlot) return g_scale;
+    const int side = LargerSide(ImageStore[slot]);
+    return side > 0 ? std::max(1, cell / side) : 1;
+}
+
+// The store's picture in the member's cell; made pictures are kept, so a member crossing
+// between monitors back and forth makes each size once.
+ui::Picture InCell(int slot) {
     const ui::Picture& source = ImageStore[slot];
-    if (g_scale <= 1 || !source) return source;
+    const int cell = MemberCellPixels();
+    const int k = SlotMultiple(slot, cell);
+    if (!source || (k == 1 && source->width() == cell && source->height() == cell)) return source;
     struct Kept {
         ui::Picture source;
-        int scale = 0;
+        int cell = 0, k = 0;
         ui::Picture picture;
     };
     static Kept kept[18];
-    Kept& k = kept[slot];
-    if (k.source != source || k.scale != g_scale) k = {source, g_scale, ui::ScaledNearest(source, g_scale)};
-    return k.picture;
+    Kept& kp = kept[slot];
+    if (kp.source != source || kp.cell != cell || kp.k != k) kp = {source, cell, k, ui::Centred(source, cell, k)};
+    return kp.picture;
 }
+
+// The window and IconSize take the current member's cell.
+void FitCell() {
+    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(MemberCellPixels())));
+    TovuriC& c = CharacterWindow();
+    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
+}
+
+bool CellFits() { return IconSize == static_cast<std::int16_t>(std::lround(ui::ToTwips(MemberCellPixels()))); }
 }  // namespace
+
+int MemberSide(int member) {
+    if (member < 1 || member > kMemberCount) return kClassicSide;
+    const int side = std::max(LargerSide(ImageStore[2 * member]), LargerSide(ImageStore[2 * member + 1]));
+    return side > 0 ? side : kClassicSide;
+}
+
+int MemberCellPixels() { return MemberSide(CharaNo) * g_scale; }
+
+ui::Picture MemberFrame(int slot, int side) {
+    if (slot < ImageStore.first || slot > ImageStore.last || !ImageStore[slot]) return nullptr;
+    const ui::Picture& p = ImageStore[slot];
+    if (side <= 0) side = LargerSide(p);
+    return ui::Centred(p, side, std::max(1, side / LargerSide(p)));
+}
 
 void SetImagePair(int slot) {
     TovuriC& c = CharacterWindow();
     g_pairSlot = slot;
-    // The new pictures and the shape of the one in view, painted together.
+    // A member of another size changes the cell first; the new pictures, made for it, and
+    // the shape of the one in view are painted together.
     ui::UpdateScope update(c);
-    if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(AtScale(slot));
-    if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(AtScale(slot + 1));
+    if (!CellFits()) FitCell();
+    if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(InCell(slot));
+    if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(InCell(slot + 1));
     c.ShowFrameShape();
 }
 
@@ -48,13 +90,11 @@ int MemberScale() { return g_scale; }
 
 void SetMemberScale(int k) {
     if (k < 1) k = 1;
-    if (k == g_scale) return;
+    if (k == g_scale && CellFits()) return;
     g_scale = k;
-    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(32 * k)));
-    TovuriC& c = CharacterWindow();
     // The new size, the frames at that size and their shape in one update.
-    ui::UpdateScope update(c);
-    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
+    ui::UpdateScope update(CharacterWindow());
+    FitCell();
     if (g_pairSlot >= 0) SetImagePair(g_pairSlot);
 }
 

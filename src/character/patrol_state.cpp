@@ -34,6 +34,7 @@ void WritePatrolStartValues(const std::wstring& appDir) {
     }
     ProfileNewIcons[0] = appDir + kNewMemberIcon1;
     ProfileNewIcons[1] = appDir + kNewMemberIcon2;
+    ProfileNewIconsMirror = 0;
     CharaNo = 1;
     StopCheck = 0;
     AutoChaingChara = 0;

@@ -32,6 +32,9 @@ constexpr int kMemberCount = 6;
 // Stored.
 inline Table<MemberProfile, 1, kMemberCount> Members;
 inline Table<std::wstring, 0, 1> ProfileNewIcons;  // the new member's two icon files
+// The new member's frames are drawn mirrored (an image set drawn facing left walks right).
+// Any value but 0 is on.
+inline std::int16_t ProfileNewIconsMirror = 0;
 inline std::int16_t CharaNo = 1;
 inline std::int16_t StopCheck = 0;  // stay in place; the menu's check mark shows it
 inline std::int16_t AutoChaingChara = 0;

@@ -3,6 +3,7 @@
 #include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/image_store.h"
+#include "character/members.h"
 #include "character/patrol_state.h"
 #include "character/tray_icon.h"
 #include "core/settings.h"
@@ -59,15 +60,17 @@ ExitOutcome EndWindowsWith(int kind, const wchar_t* text, unsigned flags) {
 
 void FarewellAnimation() {
     TovuriZ& z = AuxiliaryWindow();
+    ui::Image& picture = z.Get<ui::Image>(L"TOVURIZ_IMG");
     const int slot = 2 * CharaNo;
-    if (slot >= ImageStore.first && slot <= ImageStore.last) z.TOVURIZ_IMG.SetPicture(ImageStore[slot]);
+    // Square, so a picture member of another shape grows undistorted.
+    if (slot >= ImageStore.first && slot <= ImageStore.last) picture.SetPicture(MemberFrame(slot));
     z.Move(0, 0, 1, 1);
-    z.TOVURIZ_IMG.Move(0, 0, IconSize, IconSize);
+    picture.Move(0, 0, IconSize, IconSize);
     z.Show();
     for (int i = 1; i <= 10; ++i) {
         const double s = 2200 - 200 * i;
         z.Move(-(s + 500), -(s + 500), s, s);
-        z.TOVURIZ_IMG.Move(0, 0, s, s);
+        picture.Move(0, 0, s, s);
         ui::CenterForm(z);
         z.Repaint();
         if (z.hwnd()) UpdateWindow(z.hwnd());

@@ -104,72 +104,90 @@ std::string BmpBytes(HDC source, int w, int h, int outW, int outH) {
 
 }  // namespace
 
-WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
-    : WallDrive1(form, 120, 240, 2040, 315),
-      WallDir1(form, 120, 600, 2040, 1605),
-      WallFile1(form, 120, 2280, 2040, 2010),
-      WallBMPFilename(form, 2280, 240, 3405, 330),
-      WallPicture1(form, kModelLeft, kModelTop, kModelWidth, kModelHeight),
-      WallHScroll1(form, ui::Orientation::Horizontal, kModelLeft, kModelTop + kModelHeight, kModelWidth, kBarThickness),
-      WallVScroll1(form, ui::Orientation::Vertical, kModelLeft + kModelWidth, kModelTop, kBarThickness, kModelHeight),
-      WallOption1{ui::OptionButton(form, Placement, 120, 4440, 1000, 375),
-                  ui::OptionButton(form, Placement, 1140, 4440, 1000, 375),
-                  ui::OptionButton(form, Placement, 2160, 4440, 1450, 375),
-                  ui::OptionButton(form, Placement, 3630, 4440, 1450, 375)},
-      WallpaperUpdate(form, 5280, 4440, 975, 375),
-      Open(form, 5760, 300, 150, 150),
-      Label8(form), Label9(form),
-      WallDeskTop{ui::Label(form), ui::Label(form)},
-      WallImgSize{ui::Label(form), ui::Label(form)},
-      WallPosXY{ui::Label(form), ui::Label(form)},
-      Label10{ui::Label(form), ui::Label(form), ui::Label(form), ui::Label(form)},
-      form_(form) {
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{
-             &WallDrive1, &WallDir1, &WallFile1, &WallBMPFilename, &WallPicture1, &WallHScroll1, &WallVScroll1,
-             &WallOption1[0], &WallOption1[1], &WallOption1[2], &WallOption1[3], &WallpaperUpdate, &Open}) {
-        c->SetFrame(&frame);
-        c->SetFont(kGothic);
-    }
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the page, in its frame: the figures it is laid out from, written once.
+// The model and its bars are placed again for the screen's shape when the page is
+// prepared. The indices count from the page's first place in its form's tab order.
+const ui::ControlRow kWallpaperPageTable[] = {
+    // name                kind              frame    index left                     top                     width          height          caption            font          tab
+    {L"WallDrive1",        K::ComboBox,      nullptr, -1,   120,                     240,                    2040,          315,            nullptr,           &kGothic,     0},
+    {L"WallDir1",          K::ListBox,       nullptr, -1,   120,                     600,                    2040,          1605,           nullptr,           &kGothic,     1},
+    {L"WallFile1",         K::ListBox,       nullptr, -1,   120,                     2280,                   2040,          2010,           nullptr,           &kGothic,     2},
+    {L"WallBMPFilename",   K::TextBox,       nullptr, -1,   2280,                    240,                    3405,          330,            nullptr,           &kGothic,     3},
+    {L"WallPicture1",      K::Own,           nullptr, -1,   kModelLeft,              kModelTop,              kModelWidth,   kModelHeight,   nullptr,           &kGothic,     4},
+    {L"WallHScroll1",      K::ScrollBar,     nullptr, -1,   kModelLeft,              kModelTop + kModelHeight, kModelWidth, kBarThickness,  nullptr,           &kGothic,     5},
+    {L"WallVScroll1",      K::VScrollBar,    nullptr, -1,   kModelLeft + kModelWidth, kModelTop,             kBarThickness, kModelHeight,   nullptr,           &kGothic,     6},
+    // In the form's own size: in the larger one the four captions do not fit beside the button.
+    {L"WallOption1",       K::OptionButton,  nullptr, 0,    120,                     4440,                   1000,          375,            L"全体(&T)",       &kOptionFont, 7},
+    {L"WallOption1",       K::OptionButton,  nullptr, 1,    1140,                    4440,                   1000,          375,            L"中央(&C)",       &kOptionFont, 8},
+    {L"WallOption1",       K::OptionButton,  nullptr, 2,    2160,                    4440,                   1450,          375,            L"自由配置(&F)",   &kOptionFont, 9},
+    {L"WallOption1",       K::OptionButton,  nullptr, 3,    3630,                    4440,                   1450,          375,            L"壁紙なし(&N)",   &kOptionFont, 10},
+    {L"WallpaperUpdate",   K::CommandButton, nullptr, -1,   5280,                    4440,                   975,           375,            L"更新(&A)",       &kGothic,     11},
+    {L"Open",              K::Own,           nullptr, -1,   5760,                    300,                    150,           150,            nullptr,           &kGothic,     12},
+    // The labels: the screen's and the picture's sizes, the picture's place.
+    {L"Label8",            K::Label,         nullptr, -1,   2280,                    3600,                   1035,          270,            L"ﾃﾞｽｸﾄｯﾌﾟ:",      &kGothic,     -1},
+    {L"Label9",            K::Label,         nullptr, -1,   2280,                    3900,                   1035,          270,            L"画像ｻｲｽﾞ:",      &kGothic,     -1},
+    {L"WallDeskTop",       K::Label,         nullptr, 0,    3315,                    3600,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"WallDeskTop",       K::Label,         nullptr, 1,    4155,                    3600,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"WallImgSize",       K::Label,         nullptr, 0,    3315,                    3900,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"WallImgSize",       K::Label,         nullptr, 1,    4155,                    3900,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"WallPosXY",         K::Label,         nullptr, 0,    5340,                    3600,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"WallPosXY",         K::Label,         nullptr, 1,    5340,                    3900,                   600,           270,            L"0",              &kGothic,     -1},
+    {L"Label10",           K::Label,         nullptr, 0,    3915,                    3600,                   240,           270,            L"x",              &kGothic,     -1},
+    {L"Label10",           K::Label,         nullptr, 1,    3915,                    3900,                   240,           270,            L"x",              &kGothic,     -1},
+    {L"Label10",           K::Label,         nullptr, 2,    5040,                    3600,                   300,           270,            L"X:",             &kGothic,     -1},
+    {L"Label10",           K::Label,         nullptr, 3,    5040,                    3900,                   300,           270,            L"Y:",             &kGothic,     -1},
+};
+
+// The labels with their alignment: the numbers right, the "x" between them centred.
+struct Aligned {
+    const wchar_t* name;
+    int index;
+    int alignment;
+};
+const Aligned kPageLabels[] = {
+    {L"Label8", -1, 0},  {L"Label9", -1, 0},  {L"WallDeskTop", 0, 1}, {L"WallDeskTop", 1, 1},
+    {L"WallImgSize", 0, 1}, {L"WallImgSize", 1, 1}, {L"WallPosXY", 0, 1}, {L"WallPosXY", 1, 1},
+    {L"Label10", 0, 2}, {L"Label10", 1, 2}, {L"Label10", 2, 0}, {L"Label10", 3, 0},
+};
+
+}  // namespace
+
+WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame, int firstTabIndex)
+    : WallDrive1(form, 0, 0, 0, 0),
+      WallDir1(form, 0, 0, 0, 0),
+      WallFile1(form, 0, 0, 0, 0),
+      WallPicture1(form, 0, 0, 0, 0),
+      Open(form, 0, 0, 0, 0),
+      form_(form),
+      controls_(form, kWallpaperPageTable,
+                std::vector<ui::ControlSlot>{{L"WallDrive1", WallDrive1}, {L"WallDir1", WallDir1},
+                                             {L"WallFile1", WallFile1}, {L"WallPicture1", WallPicture1},
+                                             {L"Open", Open}},
+                &frame) {
+    if (firstTabIndex < 0) firstTabIndex = static_cast<int>(form.TabOrder().size());
+    for (const auto& e : controls_.entries())
+        if (e.windowed) e.windowed->SetTabIndex(firstTabIndex + e.windowed->tabIndex());
+
     WallFile1.SetPattern(L"*.bmp");
-    WallBMPFilename.SetReadOnly(true);
+    Get<ui::TextBox>(L"WallBMPFilename").SetReadOnly(true);
     WallPicture1.SetBorder(true);
     Open.SetVisible(false);
     Open.SetBorder(false);
-    WallHScroll1.SetLargeChange(10);
-    WallVScroll1.SetLargeChange(10);
-    WallHScroll1.SetRange(0, 0);
-    WallVScroll1.SetRange(0, 0);
-    const wchar_t* const captions[] = {L"全体(&T)", L"中央(&C)", L"自由配置(&F)", L"壁紙なし(&N)"};
-    for (int i = 0; i < 4; ++i) {
-        WallOption1[i].SetCaption(captions[i]);
-        // The form's own size: in the larger one the four captions do not fit beside the button.
-        WallOption1[i].SetFont(kOptionFont);
-    }
-    WallpaperUpdate.SetCaption(L"更新(&A)");
-
-    // The labels are windowless: the form paints them, so they take the frame's place by hand.
-    const double fx = frame.left(), fy = frame.top();
-    struct Row {
-        ui::Label* label;
-        double left, top, width;
-        const wchar_t* caption;
-        int align;
-    };
-    const Row rows[] = {
-        {&Label8, 2280, 3600, 1035, L"ﾃﾞｽｸﾄｯﾌﾟ:", 0},  {&WallDeskTop[0], 3315, 3600, 600, L"0", 1},
-        {&Label10[0], 3915, 3600, 240, L"x", 2},          {&WallDeskTop[1], 4155, 3600, 600, L"0", 1},
-        {&Label9, 2280, 3900, 1035, L"画像ｻｲｽﾞ:", 0},     {&WallImgSize[0], 3315, 3900, 600, L"0", 1},
-        {&Label10[1], 3915, 3900, 240, L"x", 2},          {&WallImgSize[1], 4155, 3900, 600, L"0", 1},
-        {&Label10[2], 5040, 3600, 300, L"X:", 0},         {&WallPosXY[0], 5340, 3600, 600, L"0", 1},
-        {&Label10[3], 5040, 3900, 300, L"Y:", 0},         {&WallPosXY[1], 5340, 3900, 600, L"0", 1},
-    };
-    for (const Row& r : rows) {
-        r.label->Move(fx + r.left, fy + r.top, r.width, 270);
-        r.label->SetCaption(r.caption);
-        r.label->SetFont(kGothic);
-        r.label->SetAlignment(r.align);
-        r.label->SetTransparent(true);
-        r.label->SetWordWrap(false);
+    auto& hbar = Get<ui::ScrollBar>(L"WallHScroll1");
+    auto& vbar = Get<ui::ScrollBar>(L"WallVScroll1");
+    hbar.SetLargeChange(10);
+    vbar.SetLargeChange(10);
+    hbar.SetRange(0, 0);
+    vbar.SetRange(0, 0);
+    for (const Aligned& a : kPageLabels) {
+        auto& label = Get<ui::Label>(a.name, a.index);
+        label.SetAlignment(a.alignment);
+        label.SetTransparent(true);
+        label.SetWordWrap(false);
     }
 
     WallDir1.onChange = [this] { lists_.DirectoryChanged(); };
@@ -182,20 +200,18 @@ WallpaperPage::WallpaperPage(ui::Form& form, ui::Frame& frame)
     WallFile1.onRightButton = [this] {
         if ((GetKeyState(VK_SHIFT) & 0x8000) && (GetKeyState(VK_CONTROL) & 0x8000)) ui::Raise(showPluginInfo);
     };
-    Placement.onChange = [this] { PlacementChosen(Placement.selected()); };
-    WallHScroll1.onChange = [this] { BarChanged(true); };
-    WallVScroll1.onChange = [this] { BarChanged(false); };
+    Placement().onChange = [this] { PlacementChosen(Placement().selected()); };
+    Get<ui::ScrollBar>(L"WallHScroll1").onChange = [this] { BarChanged(true); };
+    Get<ui::ScrollBar>(L"WallVScroll1").onChange = [this] { BarChanged(false); };
     WallPicture1.onMouseMove = [this](bool leftDown, double x, double y) {
         if (leftDown) DragTo(x, y);
     };
     WallPicture1.onMouseUp = [](double, double) {};
-    WallpaperUpdate.onClick = [this] { Apply(); };
+    Get<ui::CommandButton>(L"WallpaperUpdate").onClick = [this] { Apply(); };
 }
 
 void WallpaperPage::SetLabelsVisible(bool on) {
-    for (ui::Label* l : {&Label8, &Label9, &WallDeskTop[0], &WallDeskTop[1], &WallImgSize[0], &WallImgSize[1],
-                         &WallPosXY[0], &WallPosXY[1], &Label10[0], &Label10[1], &Label10[2], &Label10[3]})
-        l->SetVisible(on);
+    for (const Aligned& a : kPageLabels) Get<ui::Label>(a.name, a.index).SetVisible(on);
 }
 
 void WallpaperPage::ReadDesktopSettings() {
@@ -238,8 +254,8 @@ void WallpaperPage::PlaceModel() {
     const double h = sw > 0 ? kModelWidth * sh / sw : kModelHeight;
     WallPicture1.Move(kModelLeft, kModelTop, kModelWidth, h);
     WallPicture1.surface().Resize(ui::ToPixels(kModelWidth), ui::ToPixels(h));
-    WallHScroll1.Move(kModelLeft, kModelTop + h, kModelWidth, kBarThickness);
-    WallVScroll1.Move(kModelLeft + kModelWidth, kModelTop, kBarThickness, h);
+    Get<ui::ScrollBar>(L"WallHScroll1").Move(kModelLeft, kModelTop + h, kModelWidth, kBarThickness);
+    Get<ui::ScrollBar>(L"WallVScroll1").Move(kModelLeft + kModelWidth, kModelTop, kBarThickness, h);
 }
 
 void WallpaperPage::Prepare() {
@@ -255,10 +271,10 @@ void WallpaperPage::Prepare() {
     auto part = [](int i) { return static_cast<BYTE>(std::clamp<int>(DesktopColor[i], 0, 255)); };
     WallPicture1.surface().SetBackColor(RGB(part(1), part(2), part(3)));
 
-    WallHScroll1.SetRange(0, ui::ScreenWidthPx());
-    WallVScroll1.SetRange(0, ui::ScreenHeightPx());
-    WallDeskTop[0].SetCaption(std::to_wstring(ui::ScreenWidthPx()));
-    WallDeskTop[1].SetCaption(std::to_wstring(ui::ScreenHeightPx()));
+    Get<ui::ScrollBar>(L"WallHScroll1").SetRange(0, ui::ScreenWidthPx());
+    Get<ui::ScrollBar>(L"WallVScroll1").SetRange(0, ui::ScreenHeightPx());
+    Get<ui::Label>(L"WallDeskTop", 0).SetCaption(std::to_wstring(ui::ScreenWidthPx()));
+    Get<ui::Label>(L"WallDeskTop", 1).SetCaption(std::to_wstring(ui::ScreenHeightPx()));
 
     int chosen = kCentre;
     if (WallTile == 1) {
@@ -270,7 +286,7 @@ void WallpaperPage::Prepare() {
     }
     SelectPlacement(chosen);
 
-    WallBMPFilename.SetText(WallFileName);
+    Get<ui::TextBox>(L"WallBMPFilename").SetText(WallFileName);
     // The picture itself is read when the page is shown.
     previewPending_ = true;
     image_.visible = false;
@@ -284,8 +300,8 @@ void WallpaperPage::PageShown() {
     if (placement() == kCentre) {
         CentrePicture();
     } else {
-        WallHScroll1.SetValue(WallOriginX);
-        WallVScroll1.SetValue(WallOriginY);
+        Get<ui::ScrollBar>(L"WallHScroll1").SetValue(WallOriginX);
+        Get<ui::ScrollBar>(L"WallVScroll1").SetValue(WallOriginY);
         BarChanged(true);
         BarChanged(false);
     }
@@ -293,36 +309,36 @@ void WallpaperPage::PageShown() {
 }
 
 void WallpaperPage::SelectPlacement(int index) {
-    Placement.Select(index);
+    Placement().Select(index);
     PlacementChosen(index);
 }
 
 void WallpaperPage::PlacementChosen(int index) {
     const bool free = index == kFree;
     WallPicture1.SetPointer(free ? LoadCursorW(nullptr, IDC_SIZEALL) : nullptr);
-    WallHScroll1.SetVisible(free);
-    WallVScroll1.SetVisible(free);
+    Get<ui::ScrollBar>(L"WallHScroll1").SetVisible(free);
+    Get<ui::ScrollBar>(L"WallVScroll1").SetVisible(free);
     switch (index) {
     case kCentre: CentrePicture(); break;
     case kFree:
         image_.left = image_.top = 0;
-        WallPosXY[0].SetCaption(L"0");
-        WallPosXY[1].SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 0).SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 1).SetCaption(L"0");
         break;
     case kNone: {
-        WallBMPFilename.SetText(L"");
+        Get<ui::TextBox>(L"WallBMPFilename").SetText(L"");
         Open.Move(Open.left(), Open.top(), ui::ToTwips(10), ui::ToTwips(10));
         Open.surface().Resize(10, 10);
         Open.surface().Clear(WallPicture1.surface().backColor());
         previewOf_.clear();
         LoadPreview(false);
         CentrePicture();
-        WallImgSize[0].SetCaption(L"0");
-        WallImgSize[1].SetCaption(L"0");
-        WallPosXY[0].SetCaption(L"0");
-        WallPosXY[1].SetCaption(L"0");
-        WallHScroll1.SetValue(0);
-        WallVScroll1.SetValue(0);
+        Get<ui::Label>(L"WallImgSize", 0).SetCaption(L"0");
+        Get<ui::Label>(L"WallImgSize", 1).SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 0).SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 1).SetCaption(L"0");
+        Get<ui::ScrollBar>(L"WallHScroll1").SetValue(0);
+        Get<ui::ScrollBar>(L"WallVScroll1").SetValue(0);
         break;
     }
     default: break;
@@ -333,8 +349,8 @@ void WallpaperPage::PlacementChosen(int index) {
 void WallpaperPage::CentrePicture() {
     image_.left = (WallPicture1.width() - image_.width) / 2;
     image_.top = (WallPicture1.height() - image_.height) / 2;
-    WallPosXY[0].SetCaption(L"0");
-    WallPosXY[1].SetCaption(L"0");
+    Get<ui::Label>(L"WallPosXY", 0).SetCaption(L"0");
+    Get<ui::Label>(L"WallPosXY", 1).SetCaption(L"0");
     Render();
 }
 
@@ -365,9 +381,9 @@ void WallpaperPage::LoadPreview(bool fromFileList) {
             image_.visible = true;
             return;
         }
-        WallBMPFilename.SetText(WithBackslash(WallFile1.path()) + name);
+        Get<ui::TextBox>(L"WallBMPFilename").SetText(WithBackslash(WallFile1.path()) + name);
     }
-    const std::wstring path = WallBMPFilename.text();
+    const std::wstring path = Get<ui::TextBox>(L"WallBMPFilename").text();
     const std::wstring kind = LastThree(path);
     if (kind == L"BMP") {
         // A file that cannot be read leaves the earlier picture.
@@ -381,15 +397,15 @@ void WallpaperPage::LoadPreview(bool fromFileList) {
     const int w = ui::ToPixels(Open.width()), h = ui::ToPixels(Open.height());
     image_.width = ui::ToTwips(w) / PreviewScale;
     image_.height = ui::ToTwips(h) / PreviewScale;
-    WallImgSize[0].SetCaption(std::to_wstring(w));
-    WallImgSize[1].SetCaption(std::to_wstring(h));
+    Get<ui::Label>(L"WallImgSize", 0).SetCaption(std::to_wstring(w));
+    Get<ui::Label>(L"WallImgSize", 1).SetCaption(std::to_wstring(h));
     // The picture may be pushed off the top left edge by up to its whole size.
-    WallHScroll1.SetRange(-w, WallHScroll1.max());
-    WallVScroll1.SetRange(-h, WallVScroll1.max());
+    Get<ui::ScrollBar>(L"WallHScroll1").SetRange(-w, Get<ui::ScrollBar>(L"WallHScroll1").max());
+    Get<ui::ScrollBar>(L"WallVScroll1").SetRange(-h, Get<ui::ScrollBar>(L"WallVScroll1").max());
 
     if (fromFileList) {
         if (placement() == kNone) {
-            Placement.Select(kCentre);
+            Placement().Select(kCentre);
             PlacementChosen(kCentre);
         } else if (placement() == kCentre) {
             CentrePicture();
@@ -401,20 +417,20 @@ void WallpaperPage::LoadPreview(bool fromFileList) {
 
 void WallpaperPage::BarChanged(bool horizontal) {
     const double tpp = ui::TwipsPerPixel();
-    ui::ScrollBar& bar = horizontal ? WallHScroll1 : WallVScroll1;
+    ui::ScrollBar& bar = Get<ui::ScrollBar>(horizontal ? L"WallHScroll1" : L"WallVScroll1");
     const double at = bar.value() * tpp / PreviewScale;
     (horizontal ? image_.left : image_.top) = at;
-    WallPosXY[horizontal ? 0 : 1].SetCaption(std::to_wstring(WholePart(at * PreviewScale / tpp)));
+    Get<ui::Label>(L"WallPosXY", horizontal ? 0 : 1).SetCaption(std::to_wstring(WholePart(at * PreviewScale / tpp)));
     Render();
 }
 
 void WallpaperPage::DragTo(double x, double y) {
-    if (placement() != kFree || WallBMPFilename.text().empty()) return;
+    if (placement() != kFree || Get<ui::TextBox>(L"WallBMPFilename").text().empty()) return;
     image_.left = x - image_.width / 2;
     image_.top = y - image_.height / 2;
     const double tpp = ui::TwipsPerPixel();
-    WallHScroll1.SetValue(static_cast<int>(std::lround(image_.left * PreviewScale / tpp)));
-    WallVScroll1.SetValue(static_cast<int>(std::lround(image_.top * PreviewScale / tpp)));
+    Get<ui::ScrollBar>(L"WallHScroll1").SetValue(static_cast<int>(std::lround(image_.left * PreviewScale / tpp)));
+    Get<ui::ScrollBar>(L"WallVScroll1").SetValue(static_cast<int>(std::lround(image_.top * PreviewScale / tpp)));
     // The bars hold the place, within their ranges.
     BarChanged(true);
     BarChanged(false);
@@ -473,30 +489,30 @@ std::wstring WallpaperPage::SaveImported() {
 
 void WallpaperPage::Apply() {
     PageShown();
-    const std::wstring kind = LastThree(WallBMPFilename.text());
+    const std::wstring kind = LastThree(Get<ui::TextBox>(L"WallBMPFilename").text());
     // A JPEG or GIF is applied as its decoded picture, never as whatever the preview held.
-    if ((kind == L"JPG" || kind == L"GIF") && previewOf_ != WallBMPFilename.text()) {
+    if ((kind == L"JPG" || kind == L"GIF") && previewOf_ != Get<ui::TextBox>(L"WallBMPFilename").text()) {
         host::prompts().ShowMessage(form_.hwnd(), kNotDecoded, kDialogCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (placement() == kCentre) {
-        WallPosXY[0].SetCaption(L"0");
-        WallPosXY[1].SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 0).SetCaption(L"0");
+        Get<ui::Label>(L"WallPosXY", 1).SetCaption(L"0");
     }
     const bool tile = placement() == kTile;
     if (kind == L"JPG" || kind == L"GIF") {
         const std::wstring written = SaveImported();
         // Nothing could be written: the wallpaper stays as it is.
         if (written.empty()) return;
-        WallBMPFilename.SetText(written);
+        Get<ui::TextBox>(L"WallBMPFilename").SetText(written);
     }
-    const std::wstring file = TrimSpaces(WallBMPFilename.text());
-    WallBMPFilename.SetText(file);
+    const std::wstring file = TrimSpaces(Get<ui::TextBox>(L"WallBMPFilename").text());
+    Get<ui::TextBox>(L"WallBMPFilename").SetText(file);
 
     host::DesktopSettings& d = host::desktop();
     d.SetWallpaper(file, SPIF_UPDATEINIFILE);
     auto origin = [this](int i) {
-        std::wstring v = WallPosXY[i].caption();
+        std::wstring v = Get<ui::Label>(L"WallPosXY", i).caption();
         if (placement() == kFree && v == L"0") v = L"-1";
         return v;
     };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
@@ -12,7 +13,6 @@
 #include "ui/ranges.h"
 #include "ui/text_box.h"
 
-#include <array>
 #include <functional>
 #include <string>
 
@@ -25,7 +25,9 @@ extern const wchar_t kImportedWallpaperName[];
 class WallpaperPage {
 public:
     // The page's controls, placed in the given frame of the dialog (twips from its corner).
-    WallpaperPage(ui::Form& form, ui::Frame& TOVURI_P4_Wall);
+    // firstTabIndex: the page's first place in the form's tab order; -1: after the controls
+    // made before it.
+    WallpaperPage(ui::Form& form, ui::Frame& TOVURI_P4_Wall, int firstTabIndex = -1);
     WallpaperPage(const WallpaperPage&) = delete;
     WallpaperPage& operator=(const WallpaperPage&) = delete;
 
@@ -45,7 +47,7 @@ public:
     void Apply();
     // Chooses a placement (0 tile, 1 centre, 2 free, 3 none) and runs its rule.
     void SelectPlacement(int index);
-    int placement() const { return Placement.selected(); }
+    int placement() const { return Placement().selected(); }
 
     // Decodes a JPEG ("JPG") or GIF ("GIF") file into a picture box, which takes the
     // picture's size in twips; true when the picture was decoded. Unset, such files load
@@ -65,20 +67,21 @@ public:
     // The pointer dragging over the model (free placement), in model twips.
     void DragTo(double x, double y);
 
+    // Every control of the page is built from its table and found by its name (and index
+    // in its array); these are what a row cannot make: the lists, kept in step, and the
+    // picture boxes.
+    template <typename C>
+    C& Get(const wchar_t* name, int index = -1) const {
+        return controls_.Get<C>(name, index);
+    }
+    const ui::ControlSet& controls() const { return controls_; }
+    // The placement options WallOption1(0) to (3).
+    ui::OptionGroup& Placement() const { return controls_.Group(L"WallOption1"); }
     ui::DriveList WallDrive1;
     ui::DirList WallDir1;
     ui::FileList WallFile1;
-    ui::TextBox WallBMPFilename;
     ui::PictureBox WallPicture1;
-    ui::ScrollBar WallHScroll1;
-    ui::ScrollBar WallVScroll1;
-    ui::OptionGroup Placement;
-    std::array<ui::OptionButton, 4> WallOption1;
-    ui::CommandButton WallpaperUpdate;
     ui::PictureBox Open;  // the loaded picture at its own size, never shown
-    ui::Label Label8, Label9;
-    std::array<ui::Label, 2> WallDeskTop, WallImgSize, WallPosXY;
-    std::array<ui::Label, 4> Label10;
 
 private:
     void PlaceModel();
@@ -93,6 +96,7 @@ private:
     std::wstring SaveImported();
 
     ui::Form& form_;
+    ui::ControlSet controls_;
     Placed image_;
     void SayDriveRefused(const std::wstring& error);
     ui::DriveDirFiles lists_{WallDrive1, WallDir1, &WallFile1, [this](const std::wstring& e) { SayDriveRefused(e); }};

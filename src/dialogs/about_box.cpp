@@ -25,15 +25,20 @@ std::unique_ptr<TovuriA> g_about;
 
 using K = ui::ControlKind;
 const ui::FontSpec kTitleFont{L"MS Sans Serif", 9.75, true};
+const ui::FontSpec kOkFont{L"MS Sans Serif", 8.25, false};
+constexpr double kTitleLeft = 1095, kTitleTop = 375, kVerLeft = 2175, kVerTop = 735;
 
-// The controls of the box, in twips in its client area; the version text comes at the showing.
+// The controls of the box, in twips in its client area, made and drawn in this order: each
+// grey twin (index 1) lies behind its black label (index 0), just below and right of it.
+// The version text comes at the showing.
 const ui::ControlRow kAboutTable[] = {
-    // name             kind      frame    index left  top  width height caption                    font         tab
-    {L"TOVURI_AP_PIC",  K::Image, nullptr, -1,   240,  600, 480,  480,   nullptr,                   nullptr,     -1},
-    {L"Title",          K::Label, nullptr, 0,    1095, 375, 3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
-    {L"Title",          K::Label, nullptr, 1,    1095, 375, 3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
-    {L"ver",            K::Label, nullptr, 0,    2175, 735, 2235, 255,   nullptr,                   &kTitleFont, -1},
-    {L"ver",            K::Label, nullptr, 1,    2175, 735, 2235, 255,   nullptr,                   &kTitleFont, -1},
+    // name             kind              frame    index left                      top                      width height caption                    font         tab
+    {L"TOVURI_AP_PIC",  K::Image,         nullptr, -1,   240,                      600,                     480,  480,   nullptr,                   nullptr,     -1},
+    {L"Title",          K::Label,         nullptr, 1,    kTitleLeft + kTwinOffset, kTitleTop + kTwinOffset, 3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
+    {L"Title",          K::Label,         nullptr, 0,    kTitleLeft,               kTitleTop,               3555, 255,   L"Kesomaru for Windows95", &kTitleFont, -1},
+    {L"ver",            K::Label,         nullptr, 1,    kVerLeft + kTwinOffset,   kVerTop + kTwinOffset,   2235, 255,   nullptr,                   &kTitleFont, -1},
+    {L"ver",            K::Label,         nullptr, 0,    kVerLeft,                 kVerTop,                 2235, 255,   nullptr,                   &kTitleFont, -1},
+    {L"TOVURIA_OK",     K::CommandButton, nullptr, -1,   2880,                     3000,                    1545, 375,   L"&OK",                    &kOkFont,    0},
 };
 
 }  // namespace
@@ -43,30 +48,29 @@ TovuriA::TovuriA(HICON icon)
                              /*hiddenOwner*/ true}),
       line1Dark_(*this),
       line1Light_(*this),
-      picture_(*this),
-      title1_(*this),
-      title0_(*this),
-      ver1_(*this),
-      ver0_(*this),
       icon_(icon) {
     Move(0, 0, 4920, 3750);
     SetCaption(L"バージョン情報");
+    Build(kAboutTable);
 
-    ui::LayOut(kAboutTable, {{L"TOVURI_AP_PIC", picture_},
-                             {L"Title", title0_, 0},
-                             {L"Title", title1_, 1},
-                             {L"ver", ver0_, 0},
-                             {L"ver", ver1_, 1}});
-    // What a row does not hold: the grey twins (moved beside their labels at the showing)
-    // and the two lines of the etched rule.
-    for (ui::Label* l : {&title0_, &title1_, &ver0_, &ver1_}) l->SetTransparent(true);
-    title1_.SetForeColor(kTwinGrey);
-    ver1_.SetForeColor(kTwinGrey);
+    // What a row does not hold: how the labels draw, the two lines of the etched rule, and
+    // OK, which Enter and Escape both press. Then its handler.
+    for (int i : {0, 1}) {
+        Get<ui::Label>(L"Title", i).SetTransparent(true);
+        Get<ui::Label>(L"ver", i).SetTransparent(true);
+    }
+    Get<ui::Label>(L"Title", 1).SetForeColor(kTwinGrey);
+    Get<ui::Label>(L"ver", 1).SetForeColor(kTwinGrey);
 
     line1Dark_.Set(360, 2280, 4440, 2280);
     line1Dark_.SetColor(RGB(128, 128, 128));
     line1Light_.Set(360, 2295, 4440, 2295);
     line1Light_.SetColor(kTwinGrey);
+
+    auto& ok = Get<ui::CommandButton>(L"TOVURIA_OK");
+    ok.SetDefault(true);
+    ok.SetCancel(true);
+    ok.onClick = [this] { Unload(); };
 }
 
 TovuriA::~TovuriA() {
@@ -82,36 +86,25 @@ void TovuriA::OnLoad() {
 
     if (icon_) {
         SetIcon(icon_);
-        if (ui::Picture p = ui::PictureFromIcon(icon_)) picture_.SetPicture(std::move(p));
+        if (ui::Picture p = ui::PictureFromIcon(icon_)) Get<ui::Image>(L"TOVURI_AP_PIC").SetPicture(std::move(p));
     }
 
-    title1_.Move(title0_.left() + kTwinOffset, title0_.top() + kTwinOffset);
-    ver1_.Move(ver0_.left() + kTwinOffset, ver0_.top() + kTwinOffset);
-    ver0_.SetCaption(kVersionText);
-    ver1_.SetCaption(kVersionText);
-
-    ok_ = CreateChild(L"BUTTON", L"&OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 2880, 3000, 1545, 375, IDOK);
-    okFont_ = ui::CreateFontFor(ui::FontSpec{L"MS Sans Serif", 8.25, false});
-    if (ok_) SendMessageW(ok_, WM_SETFONT, reinterpret_cast<WPARAM>(okFont_.get()), FALSE);
-    SetDefaultButton(ok_);
-    SetCancelButton(ok_);
+    for (int i : {0, 1}) Get<ui::Label>(L"ver", i).SetCaption(kVersionText);
 }
 
 void TovuriA::OnUnload() {
     dialogOpen_.reset();
 }
 
-void TovuriA::OnCommand(int id, int code, HWND) {
-    if (id == IDOK && code == BN_CLICKED) Unload();
-}
-
 // F2 to F4 work here as in every window of the program.
 bool TovuriA::OnKeyDown(int vk, int shift) { return FunctionKeys(vk, shift); }
 
 LRESULT TovuriA::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SETFOCUS && ok_) {
-        SetFocus(ok_);
-        return 0;
+    if (msg == WM_SETFOCUS) {
+        if (const HWND ok = Get<ui::CommandButton>(L"TOVURIA_OK").hwnd()) {
+            SetFocus(ok);
+            return 0;
+        }
     }
     return ui::Form::HandleMessage(msg, wp, lp);
 }

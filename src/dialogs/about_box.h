@@ -16,35 +16,25 @@ public:
     explicit TovuriA(HICON icon);
     ~TovuriA() override;
 
+    // The two lines of the etched rule; every other control is built from the box's table
+    // and found by its name (Get): the picture TOVURI_AP_PIC, the title and the version
+    // with their grey twins (Title(0..1), ver(0..1)) and the OK button TOVURIA_OK.
     ui::Line& Line1(int i) { return i == 0 ? line1Dark_ : line1Light_; }
-    ui::Image& TOVURI_AP_PIC() { return picture_; }
-    ui::Label& Title(int i) { return i == 0 ? title0_ : title1_; }
-    ui::Label& ver(int i) { return i == 0 ? ver0_ : ver1_; }
-    HWND TOVURIA_OK() const { return ok_; }
 
 protected:
     void OnLoad() override;
     void OnUnload() override;
-    void OnCommand(int id, int code, HWND control) override;
     bool OnKeyDown(int vk, int shift) override;
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc) override;
 
 private:
     std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
-    // Drawn from the back to the front in the order declared here: each grey twin
-    // (index 1) lies behind its black label (index 0).
+    // Drawn first, below the table's controls.
     ui::Line line1Dark_;
     ui::Line line1Light_;
-    ui::Image picture_;
-    ui::Label title1_;
-    ui::Label title0_;
-    ui::Label ver1_;
-    ui::Label ver0_;
 
     HICON icon_;
-    HWND ok_ = nullptr;
-    ui::Font okFont_;
 };
 
 // Shows the about box modally, centred on the screen; returns when it is closed.

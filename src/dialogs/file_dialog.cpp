@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kesomaru {
 
@@ -115,37 +116,24 @@ const ui::ControlRow kFileTable[] = {
 FILE_IO::FILE_IO(HICON icon, FileRequest request)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
                              nullptr, true, /*hiddenOwner*/ true}),
-      Frame1(*this, 0, 0, 0, 0),
-      FILE_NM(*this, 0, 0, 0, 0),
       FileBOX(*this, 0, 0, 0, 0),
       Drive(*this, 0, 0, 0, 0),
       DirList(*this, 0, 0, 0, 0),
       B_OK(*this, 0, 0, 0, 0),
       B_CANCEL(*this, 0, 0, 0, 0),
-      DIR_NM(*this),
-      label2Dir_(*this),
-      label2Dirs_(*this),
-      label2Files_(*this),
-      label2Name_(*this),
-      label2_{&label2Dir_, &label2Dirs_, &label2Files_, &label2Name_},
       icon_(icon),
       request_(std::move(request)) {
     Move(0, 0, 5460, 5295);
-    ui::LayOut(kFileTable, {{L"Frame1", Frame1},
-                            {L"FILE_NM", FILE_NM},
-                            {L"FileBOX", FileBOX},
-                            {L"Drive", Drive},
-                            {L"DirList", DirList},
-                            {L"B_OK", B_OK},
-                            {L"B_CANCEL", B_CANCEL},
-                            {L"Label2", label2Name_, 3},
-                            {L"Label2", label2Dir_, 0},
-                            {L"DIR_NM", DIR_NM},
-                            {L"Label2", label2Files_, 2},
-                            {L"Label2", label2Dirs_, 1}});
+    Build(kFileTable, {{L"FileBOX", FileBOX},
+                       {L"Drive", Drive},
+                       {L"DirList", DirList},
+                       {L"B_OK", B_OK},
+                       {L"B_CANCEL", B_CANCEL}});
     // What a row does not hold: how the labels draw, the default and cancel buttons. Then
     // the handlers, by name.
-    for (ui::Label* l : {&label2Name_, &label2Dir_, &DIR_NM, &label2Files_, &label2Dirs_}) {
+    std::vector<ui::Label*> labels{&ShownDir()};
+    for (int i = 0; i < 4; ++i) labels.push_back(&Get<ui::Label>(L"Label2", i));
+    for (ui::Label* l : labels) {
         l->SetTransparent(true);
         l->SetForeColor(RGB(0, 0, 0));
         l->SetWordWrap(false);
@@ -153,7 +141,7 @@ FILE_IO::FILE_IO(HICON icon, FileRequest request)
     B_OK.SetDefault(true);
     B_CANCEL.SetCancel(true);
 
-    FileBOX.onClick = [this] { FILE_NM.SetText(LowerText(FileBOX.fileName())); };
+    FileBOX.onClick = [this] { NameBox().SetText(LowerText(FileBOX.fileName())); };
     FileBOX.onDoubleClick = [this] { OkAction(); };
     FileBOX.onRightButton = [this] { TryWave(); };
     DirList.onChange = [this] { DirectoryChanged(); };
@@ -176,7 +164,7 @@ void FILE_IO::OnLoad() {
     SetCaption(request_.kind.title);
     namePart_ = pattern;
     FileBOX.SetPattern(pattern);
-    FILE_NM.SetText(LowerText(pattern));
+    NameBox().SetText(LowerText(pattern));
     chosen_.reset();
 
     // The drive first: a drive change moves the directory list to that drive's own directory.
@@ -206,7 +194,7 @@ bool FILE_IO::OnKeyDown(int vk, int shift) {
 
 void FILE_IO::OnCommand(int, int code, HWND control) {
     if (!control) return;
-    if (control == FILE_NM.hwnd() && code == EN_SETFOCUS) focusMode_ = 1;
+    if (control == NameBox().hwnd() && code == EN_SETFOCUS) focusMode_ = 1;
     else if (control == FileBOX.hwnd() && code == LBN_SETFOCUS) focusMode_ = 2;
     else if (control == DirList.hwnd() && code == LBN_SETFOCUS) focusMode_ = 3;
     else if (control == B_OK.hwnd() && code == BN_SETFOCUS) focusMode_ = 4;
@@ -219,7 +207,7 @@ void FILE_IO::Complain(const std::wstring& text) {
 
 void FILE_IO::DirectoryChanged() {
     lists_.DirectoryChanged();
-    DIR_NM.SetCaption(DirList.path());
+    ShownDir().SetCaption(DirList.path());
 }
 
 void FILE_IO::DriveChanged() { lists_.DriveChanged(); }
@@ -244,8 +232,8 @@ void FILE_IO::OkAction() {
 }
 
 void FILE_IO::AcceptRule() {
-    const std::wstring shown = DIR_NM.caption();
-    const std::wstring full = Joined(shown, FILE_NM.text());
+    const std::wstring shown = ShownDir().caption();
+    const std::wstring full = Joined(shown, NameBox().text());
     DWORD error = 0;
     const Found found = FindOrdinaryFile(full, error);
     if (found == Found::Error) {
@@ -264,7 +252,7 @@ void FILE_IO::AcceptRule() {
 }
 
 void FILE_IO::TypedNameRule() {
-    const std::wstring typed = FILE_NM.text();
+    const std::wstring typed = NameBox().text();
     if (typed.empty()) return;
     // A backslash at the very end is part of the name, not a split point.
     const std::size_t split = typed.size() >= 2 ? typed.rfind(L'\\', typed.size() - 2) : std::wstring::npos;
@@ -274,7 +262,7 @@ void FILE_IO::TypedNameRule() {
     std::wstring target;
     if (split != std::wstring::npos) {
         std::wstring dir = typed.substr(0, split);
-        const std::wstring shown = DIR_NM.caption();
+        const std::wstring shown = ShownDir().caption();
         if (dir.empty()) dir = L"\\";  // "\name": the root
         // "c:\*.wav" names the root of c:, not the directory c: happens to stand in.
         if (dir.size() == 2 && dir[1] == L':') dir += L'\\';
@@ -287,27 +275,27 @@ void FILE_IO::TypedNameRule() {
         } else if (IsDirectory(Joined(shown, dir))) {
             target = Joined(shown, dir);
         }
-        FILE_NM.SetText(name);
+        NameBox().SetText(name);
         if (target.empty()) return;
         const std::wstring error = DirList.SetPath(target);
         if (!error.empty()) {
             host::prompts().ShowMessage(hwnd(),
                                         L"ファイル " + LowerText(typed) + L" が見つかりません。\nパス及びファイル名を確認して下さい。",
                                         kAppTitle, MB_OK);
-            FILE_NM.SetText(namePart_);
+            NameBox().SetText(namePart_);
             return;
         }
     } else {
-        FILE_NM.SetText(name);
+        NameBox().SetText(name);
     }
     FileBOX.SetPattern(namePart_);
-    if (!HasWildcard(FILE_NM.text())) AcceptRule();
+    if (!HasWildcard(NameBox().text())) AcceptRule();
 }
 
 void FILE_IO::TryWave() {
     const std::wstring entry = FileBOX.fileName();
     if (entry.size() < 3 || UpperText(entry.substr(entry.size() - 3)) != L"WAV") return;
-    if (!host::programs().PlayWave(Joined(DIR_NM.caption(), entry))) host::programs().Beep();
+    if (!host::programs().PlayWave(Joined(ShownDir().caption(), entry))) host::programs().Beep();
 }
 
 // --- showing it --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "core/file_request.h"
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
@@ -33,15 +34,14 @@ public:
     FILE_IO(HICON icon, FileRequest request);
     ~FILE_IO() override;
 
-    ui::Frame Frame1;
-    ui::TextBox FILE_NM;
+    // The lists and the two buttons, of classes the table cannot make; every other control
+    // is built from the dialog's table and found by its name (Get): the frame Frame1, the
+    // name box FILE_NM, the shown directory DIR_NM and the captions Label2(0..3).
     ui::FileList FileBOX;
     ui::DriveList Drive;
     ui::DirList DirList;
     FocusButton B_OK;
     FocusButton B_CANCEL;
-    ui::Label& Label2(int i) { return *label2_[i < 0 || i > 3 ? 0 : i]; }
-    ui::Label DIR_NM;
 
     // Which control last gained the focus: 1 name box, 2 file list, 3 directory list,
     // 4 OK, 5 Cancel, 0 none yet.
@@ -66,8 +66,9 @@ private:
     void TryWave();
     void Complain(const std::wstring& text);
 
-    ui::Label label2Dir_, label2Dirs_, label2Files_, label2Name_;
-    ui::Label* label2_[4];
+    ui::TextBox& NameBox() const { return Get<ui::TextBox>(L"FILE_NM"); }
+    ui::Label& ShownDir() const { return Get<ui::Label>(L"DIR_NM"); }
+
     HICON icon_;
     FileRequest request_;
     ChosenFile chosen_;

@@ -5,6 +5,7 @@
 
 #include "dialogs/help_file.h"
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -27,6 +28,7 @@ const ui::FontSpec kTitleFont{L"MS UI Gothic", 12, true};
 // Twips (15 to a pixel at 96 dpi).
 constexpr double kWidth = 10500, kHeight = 7500, kMinWidth = 6300, kMinHeight = 4500;
 constexpr double kMargin = 120, kListWidth = 2850, kButtonHeight = 390, kGap = 90, kTitleHeight = 450, kTextMargin = 90;
+constexpr double kRightX = kMargin + kListWidth + kMargin;  // the title and the text
 
 // The edit control wants CR LF between lines.
 std::wstring ForEdit(const std::wstring& text) {
@@ -39,32 +41,36 @@ std::wstring ForEdit(const std::wstring& text) {
     return out;
 }
 
+using K = ui::ControlKind;
+
+// The viewer's controls, in twips in its client area. Their places stay; the list's and
+// the text's heights and the title's and the text's widths follow the window (OnResize).
+const ui::ControlRow kHelpTable[] = {
+    // name        kind              frame    index left     top                             width       height             caption  font         tab
+    {L"Contents",  K::CommandButton, nullptr, -1,   kMargin, kMargin,                        kListWidth, kButtonHeight,     L"目次", &kTextFont,  2},
+    {L"TopicList", K::ListBox,       nullptr, -1,   kMargin, kMargin + kButtonHeight + kGap, kListWidth, 0,                 nullptr, &kTextFont,  0},
+    {L"Text",      K::TextBox,       nullptr, -1,   kRightX, kMargin + kTitleHeight + kGap,  0,          0,                 nullptr, &kTextFont,  1},
+    {L"Title",     K::Label,         nullptr, -1,   kRightX, kMargin + 60,                   0,          kTitleHeight - 60, nullptr, &kTitleFont, -1},
+};
+
 class HelpViewer : public ui::Form {
 public:
     HelpViewer()
         : ui::Form(ui::FormStyle{WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_APPWINDOW, GetSysColor(COLOR_BTNFACE),
-                                 true, L"KesomaruHelp", false}),
-          contents_(*this, 0, 0, 0, 0),
-          topicList_(*this, 0, 0, 0, 0),
-          text_(*this, 0, 0, 0, 0),
-          title_(*this) {
+                                 true, L"KesomaruHelp", false}) {
         SetCaption(kCaption);
-        contents_.SetCaption(L"目次");
-        text_.SetMultiLine(true);
-        text_.SetReadOnly(true);
-        for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&contents_, &topicList_, &text_}) c->SetFont(kTextFont);
-        title_.SetFont(kTitleFont);
-        title_.SetTransparent(true);
-        title_.SetWordWrap(false);
-        // The list first: the window opens with the focus there, and Tab goes on to the text.
-        topicList_.SetTabIndex(0);
-        text_.SetTabIndex(1);
-        contents_.SetTabIndex(2);
-        contents_.onClick = [this] {
+        // The list first in the tab order: the window opens with the focus there, and Tab
+        // goes on to the text.
+        Build(kHelpTable);
+        Text().SetMultiLine(true);
+        Text().SetReadOnly(true);
+        Title().SetTransparent(true);
+        Title().SetWordWrap(false);
+        Contents().onClick = [this] {
             if (!topics_.empty()) ShowTopic(TopicIndexFor(topics_, 0));
         };
-        topicList_.onClick = [this] {
-            if (topicList_.listIndex() >= 0) ShowTopic(static_cast<std::size_t>(topicList_.listIndex()));
+        TopicList().onClick = [this] {
+            if (TopicList().listIndex() >= 0) ShowTopic(static_cast<std::size_t>(TopicList().listIndex()));
         };
     }
 
@@ -76,7 +82,7 @@ protected:
         SetIcon(static_cast<HICON>(
             LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED)));
         const int margin = ui::ToPixels(kTextMargin);
-        SendMessageW(text_.hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+        SendMessageW(Text().hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
         OnResize();
     }
     void OnResize() override;
@@ -91,33 +97,35 @@ private:
     void ShowTopic(std::size_t index);
     void ShowMessage(const std::wstring& text);
 
-    ui::CommandButton contents_;
-    ui::ListBox topicList_;
-    ui::TextBox text_;
-    ui::Label title_;
+    ui::CommandButton& Contents() const { return Get<ui::CommandButton>(L"Contents"); }
+    ui::ListBox& TopicList() const { return Get<ui::ListBox>(L"TopicList"); }
+    ui::TextBox& Text() const { return Get<ui::TextBox>(L"Text"); }
+    ui::Label& Title() const { return Get<ui::Label>(L"Title"); }
     std::vector<HelpTopic> topics_;
 };
 
 void HelpViewer::OnResize() {
     const double w = ScaleWidth(), h = ScaleHeight();
     const double bottom = std::max(h - kMargin, kMargin + kButtonHeight + kGap);
-    const double rightX = kMargin + kListWidth + kMargin;
-    const double rightW = std::max(w - kMargin - rightX, 0.0);
-    contents_.Move(kMargin, kMargin, kListWidth, kButtonHeight);
-    topicList_.Move(kMargin, kMargin + kButtonHeight + kGap, kListWidth,
-                    std::max(0.0, bottom - (kMargin + kButtonHeight + kGap)));
-    title_.Move(rightX, kMargin + 60, rightW, kTitleHeight - 60);
-    text_.Move(rightX, kMargin + kTitleHeight + kGap, rightW, std::max(0.0, bottom - (kMargin + kTitleHeight + kGap)));
+    // Each keeps its place from the table; the list and the text reach down to the bottom
+    // margin, the title and the text across to the right one.
+    ui::ListBox& list = TopicList();
+    list.Move(list.left(), list.top(), list.width(), std::max(0.0, bottom - list.top()));
+    ui::TextBox& text = Text();
+    const double rightW = std::max(w - kMargin - text.left(), 0.0);
+    ui::Label& title = Title();
+    title.Move(title.left(), title.top(), rightW, title.height());
+    text.Move(text.left(), text.top(), rightW, std::max(0.0, bottom - text.top()));
     Repaint();
 }
 
 void HelpViewer::ShowFile(const std::wstring& helpFile, int context) {
     LoadedHelp help = LoadHelpFile(helpFile);
     topics_ = std::move(help.topics);
-    topicList_.Clear();
-    for (const HelpTopic& t : topics_) topicList_.AddItem(t.title);
-    topicList_.SetEnabled(!topics_.empty());
-    contents_.SetEnabled(FindTopic(topics_, 0) != nullptr);
+    TopicList().Clear();
+    for (const HelpTopic& t : topics_) TopicList().AddItem(t.title);
+    TopicList().SetEnabled(!topics_.empty());
+    Contents().SetEnabled(FindTopic(topics_, 0) != nullptr);
     if (topics_.empty())
         ShowMessage(HelpLoadMessage(help.status, helpFile));
     else
@@ -128,15 +136,15 @@ void HelpViewer::ShowTopic(std::size_t index) {
     if (index >= topics_.size()) return;
     const HelpTopic& topic = topics_[index];
     SetCaption(std::wstring(kCaption) + L" - " + topic.title);
-    title_.SetCaption(topic.title);
-    text_.SetText(ForEdit(topic.body));
-    if (topicList_.listIndex() != static_cast<int>(index)) SendMessageW(topicList_.hwnd(), LB_SETCURSEL, index, 0);
+    Title().SetCaption(topic.title);
+    Text().SetText(ForEdit(topic.body));
+    if (TopicList().listIndex() != static_cast<int>(index)) SendMessageW(TopicList().hwnd(), LB_SETCURSEL, index, 0);
 }
 
 void HelpViewer::ShowMessage(const std::wstring& text) {
     SetCaption(kCaption);
-    title_.SetCaption(L"");
-    text_.SetText(text);
+    Title().SetCaption(L"");
+    Text().SetText(text);
 }
 
 LRESULT HelpViewer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -148,7 +156,7 @@ LRESULT HelpViewer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLORSTATIC:
         // A read-only edit would be grey; the text reads better on the window colour.
-        if (reinterpret_cast<HWND>(lp) == text_.hwnd()) {
+        if (reinterpret_cast<HWND>(lp) == Text().hwnd()) {
             const HDC dc = reinterpret_cast<HDC>(wp);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));

@@ -18,7 +18,32 @@ constexpr int kLastTick = 50;        // ticks of 100 ms before the card closes i
 constexpr int kBadgeFrames = 5;
 constexpr int kBadgeFirstIcon = 17;  // BATImg(0) is icon 17, BATImg(4) icon 21
 
-constexpr double kImageLefts[6] = {840, 1395, 1930, 2440, 3000, 3555};
+constexpr double kCardWidth = 4980, kCardHeight = 3270;
+// The teal frame is as large as the card less these (set again at load from the card's size).
+constexpr double kFrameMarginW = 220, kFrameMarginH = 190;
+
+using K = ui::ControlKind;
+const ui::FontSpec kTitleFont{L"Times New Roman", 24, true};
+const ui::FontSpec kSmallFont{L"MS Sans Serif", 8.25, false};
+
+// The card's controls, in twips, made and drawn in this order. The pictures' top is set at
+// load, centred on the strip.
+const ui::ControlRow kSplashTable[] = {
+    // name       kind      frame    index left  top   width                      height                      caption            font         tab
+    {L"Frame1",   K::Label, nullptr, -1,   120,  60,   kCardWidth - kFrameMarginW, kCardHeight - kFrameMarginH, nullptr,          nullptr,     -1},
+    {L"Label2",   K::Label, nullptr, 0,    900,  420,  3435, 555,  L"Kesomaru",       &kTitleFont, -1},
+    {L"Label2",   K::Label, nullptr, 1,    2880, 880,  1575, 255,  L"for Windows 95", &kSmallFont, -1},
+    {L"Label1",   K::Label, nullptr, -1,   915,  435,  3195, 510,  L"Kesomaru",       &kTitleFont, -1},
+    {L"Label3",   K::Label, nullptr, -1,   735,  1185, 3405, 615,  nullptr,           nullptr,     -1},
+    {L"Label4",   K::Label, nullptr, -1,   720,  1140, 3375, 615,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 0,    840,  1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 1,    1395, 1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 2,    1930, 1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 3,    2440, 1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 4,    3000, 1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"CImage",   K::Image, nullptr, 5,    3555, 1260, 480,  480,  nullptr,           nullptr,     -1},
+    {L"Label6",   K::Label, nullptr, -1,   -480, -120, 5955, 4350, nullptr,           nullptr,     -1},
+};
 
 std::unique_ptr<TovuriX> g_splash;
 // A card that unloaded itself from inside one of its own handlers; it is deleted once
@@ -42,61 +67,36 @@ ui::Picture LoadPicture(int id) { return g_pictureSource ? g_pictureSource(id) :
 TovuriX::TovuriX()
     : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, kTeal, false}),
       flines{ui::Line(*this), ui::Line(*this), ui::Line(*this), ui::Line(*this)},
-      Frame1(*this),
-      labels2{ui::Label(*this), ui::Label(*this)},
-      Label1(*this),
-      Label3(*this),
-      Label4(*this),
-      cimages{ui::Image(*this), ui::Image(*this), ui::Image(*this), ui::Image(*this), ui::Image(*this),
-              ui::Image(*this)},
-      Label6(*this),
       Timer1(*this, 100, true, [this] { Tick(); }) {
-    Move(0, 0, 4980, 3270);
+    Move(0, 0, kCardWidth, kCardHeight);
+    Build(kSplashTable);
 
-    Frame1.Move(120, 60);
-    Frame1.SetBackColor(kTeal);
-
-    const ui::FontSpec title{L"Times New Roman", 24, true};
-    Label2(0).Move(900, 420, 3435, 555);
-    Label2(0).SetFont(title);
-    Label2(0).SetForeColor(kWhite);
-    Label2(0).SetTransparent(true);
-    Label2(0).SetCaption(L"Kesomaru");
-
-    Label1.Move(915, 435, 3195, 510);
-    Label1.SetFont(title);
-    Label1.SetForeColor(kBlue);
-    Label1.SetTransparent(true);
-    Label1.SetCaption(L"Kesomaru");
-
-    Label2(1).Move(2880, 880, 1575, 255);
-    Label2(1).SetFont(ui::FontSpec{L"MS Sans Serif", 8.25, false});
-    Label2(1).SetTransparent(true);
-    Label2(1).SetCaption(L"for Windows 95");
-
-    Label3.Move(735, 1185, 3405, 615);
-    Label3.SetBackColor(RGB(0, 0, 0));
-    Label4.Move(720, 1140, 3375, 615);
-    Label4.SetBackColor(kWhite);
-
-    for (int i = 0; i < 6; ++i) CImage(i).Move(kImageLefts[i], 1260, 480, 480);
-
-    Label6.Move(-480, -120, 5955, 4350);
-    Label6.SetTransparent(true);
+    // What a row does not hold: the colours, and the labels that let the card show through.
+    Get<ui::Label>(L"Frame1").SetBackColor(kTeal);
+    Get<ui::Label>(L"Label2", 0).SetForeColor(kWhite);
+    Get<ui::Label>(L"Label1").SetForeColor(kBlue);
+    for (ui::Label* l : {&Get<ui::Label>(L"Label2", 0), &Get<ui::Label>(L"Label2", 1), &Get<ui::Label>(L"Label1"),
+                         &Get<ui::Label>(L"Label6")})
+        l->SetTransparent(true);
+    Get<ui::Label>(L"Label3").SetBackColor(RGB(0, 0, 0));
+    Get<ui::Label>(L"Label4").SetBackColor(kWhite);
 }
 
 void TovuriX::OnLoad() {
     // A width of 2.5 pixels, rounded the way the rest of the program rounds.
     const int w = static_cast<int>(RoundHalfEven(2.5));
 
-    for (ui::Image& image : cimages)
-        image.SetTop(Label4.top() + Label4.height() / 2 - image.height() / 2);
+    const ui::Label& strip = Get<ui::Label>(L"Label4");
+    for (int i = 0; i < 6; ++i) {
+        ui::Image& image = Get<ui::Image>(L"CImage", i);
+        image.SetTop(strip.top() + strip.height() / 2 - image.height() / 2);
+    }
 
     // A picture that can't be had is left out; the image keeps its place.
     for (int i = 1; i <= 5; ++i)
-        if (ui::Picture p = LoadPicture(2 * i)) CImage(i).SetPicture(std::move(p));
+        if (ui::Picture p = LoadPicture(2 * i)) Get<ui::Image>(L"CImage", i).SetPicture(std::move(p));
     for (int i = 0; i < kBadgeFrames; ++i) BATImgs[i] = LoadPicture(kBadgeFirstIcon + i);
-    if (BATImg(0)) CImage(0).SetPicture(BATImg(0));
+    if (BATImg(0)) Get<ui::Image>(L"CImage", 0).SetPicture(BATImg(0));
 
     const double W = Width(), H = Height();
     fline(1).Set(20, 20, W, 20);
@@ -112,14 +112,15 @@ void TovuriX::OnLoad() {
     fline(4).SetColor(kEdgeGrey);
     fline(4).SetBorderWidth(w + 1);
 
-    Frame1.Move(Frame1.left(), Frame1.top(), W - 220, H - 190);
+    ui::Label& frame = Get<ui::Label>(L"Frame1");
+    frame.Move(frame.left(), frame.top(), W - kFrameMarginW, H - kFrameMarginH);
     tickCount_ = 0;
     SetCaption(std::wstring(L"Kesomaru ") + kVersionText);
 }
 
 void TovuriX::Tick() {
     frameIndex_ = frameIndex_ >= kBadgeFrames - 1 ? 0 : frameIndex_ + 1;
-    if (BATImg(frameIndex_)) CImage(0).SetPicture(BATImg(frameIndex_));
+    if (BATImg(frameIndex_)) Get<ui::Image>(L"CImage", 0).SetPicture(BATImg(frameIndex_));
     if (tickCount_ >= kLastTick) {
         Unload();
         return;
@@ -128,7 +129,7 @@ void TovuriX::Tick() {
 }
 
 void TovuriX::OnMouseDown(int button, int, double x, double y) {
-    if (button == 2 && Label6.Contains(x, y)) Unload();
+    if (button == 2 && Get<ui::Label>(L"Label6").Contains(x, y)) Unload();
 }
 
 void TovuriX::OnUnload() {

@@ -2,6 +2,7 @@
 // beside it. It closes itself after about five seconds; a right click closes it at once.
 #pragma once
 
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -15,21 +16,15 @@ class TovuriX : public ui::Form {
 public:
     TovuriX();
 
-    // Drawn from the back to the front in the order declared here.
-    std::array<ui::Line, 4> flines;  // fline(1)..fline(4): the raised edge of the card
-    ui::Label Frame1;
-    std::array<ui::Label, 2> labels2;  // Label2(0) the highlight behind the title, Label2(1) "for Windows 95"
-    ui::Label Label1;
-    ui::Label Label3;  // the shadow behind the strip
-    ui::Label Label4;  // the white strip the patrol stands on
-    std::array<ui::Image, 6> cimages;
-    ui::Label Label6;  // transparent, over the whole card: where the mouse lands
+    // Drawn first, below the table's controls: fline(1)..fline(4), the raised edge of the
+    // card. Every other control is built from the card's table and found by its name (Get):
+    // the teal Frame1, the titles Label1 and Label2(0..1), the strip Label4 with its shadow
+    // Label3, the pictures CImage(0..5) and Label6 over the whole card, where the mouse lands.
+    std::array<ui::Line, 4> flines;
     std::array<ui::Picture, 5> BATImgs;  // the frames of the turning badge
     ui::Timer Timer1;
 
     ui::Line& fline(int i) { return flines[i - 1]; }
-    ui::Label& Label2(int i) { return labels2[i]; }
-    ui::Image& CImage(int i) { return cimages[i]; }
     const ui::Picture& BATImg(int i) const { return BATImgs[i]; }
 
     // Timer1: the next badge frame, and the close after the last tick.

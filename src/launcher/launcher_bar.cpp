@@ -70,19 +70,32 @@ LRESULT CALLBACK LauncherStrip::Subclass(HWND h, UINT msg, WPARAM wp, LPARAM lp,
 
 // --- the bar ------------------------------------------------------------------------------
 
+namespace {
+
+using K = ui::ControlKind;
+
+// The bar's controls in twips: the strip's starting size, which follows its buttons once
+// the bar is built (FitLauncherBar), and the hidden image.
+const ui::ControlRow kLauncherBarTable[] = {
+    // name       kind          frame    index left top width height caption  font     tab
+    {L"LuncherB", K::ButtonBar, nullptr, -1,   0,   0,  2340, 585,   nullptr, nullptr, 0},
+    {L"Image1",   K::Image,     nullptr, -1,   0,   0,  480,  480,   nullptr, nullptr, -1},
+};
+
+}  // namespace
+
 TovuriL::TovuriL()
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW,
                              GetSysColor(COLOR_BTNFACE), true}),
       LunchAppImageList(32),
       LuncherB(*this, LunchAppImageList, 0, 0, 2340, 585),
-      EXEICON(ui::ToPixels(480), ui::ToPixels(495)),
-      Image1(*this) {
+      EXEICON(ui::ToPixels(480), ui::ToPixels(495)) {
     SetCaption(L"ﾗﾝﾁｬｰ");
+    Build(kLauncherBarTable, {{L"LuncherB", LuncherB}});
     EXEICON.SetBackColor(kSurfaceColor);
     EXEICON.SetFillColor(kSurfaceColor);
     EXEICON.Clear();
-    Image1.Move(0, 0, 480, 480);
-    Image1.SetVisible(false);
+    Get<ui::Image>(L"Image1").SetVisible(false);
     LuncherB.onClick = [this](int index) { ButtonClick(index + 1); };
     LuncherB.onRightButton = [this] {
         if (hwnd()) PostMessageW(hwnd(), kCloseBar, 0, 0);
@@ -120,7 +133,7 @@ void TovuriL::BuildLauncherBar() {
         const LauncherEntry& slot = Launchers[i];
         ui::Picture picture;
         if (!slot.App.empty() && !slot.Icon.empty()) picture = SlotIconRule(slot.Icon, slot.App, EXEICON);
-        if (picture && !picture->icon()) Image1.SetPicture(picture);  // a drawn picture
+        if (picture && !picture->icon()) Get<ui::Image>(L"Image1").SetPicture(picture);  // a drawn picture
         // Every slot takes its own position, whatever became of the others.
         if (LunchAppImageList.Add(picture ? FitPicture(picture, side) : blank) < 0)
             LunchAppImageList.Add(blank);

@@ -5,6 +5,7 @@
 
 #include "core/dialog_open.h"
 #include "ui/bars.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/surface.h"
@@ -43,9 +44,10 @@ public:
     ~TovuriL() override;
 
     ui::ImageList LunchAppImageList;
+    // The button strip, which shows the list's images; the hidden Image1 that carries a
+    // drawn picture into the list is built from the bar's table and found by its name (Get).
     LauncherStrip LuncherB;
     ui::Surface EXEICON;  // where icons of programs are drawn
-    ui::Image Image1;
 
     void BuildLauncherBar();
     void SetLauncherIconSize(int size);

@@ -32,11 +32,6 @@ constexpr double kDirTop[4] = {1020, 1800, 2580, 3360};
 
 // --- the controls of the page ------------------------------------------------------------
 
-void LauncherField::Command(int code) {
-    if (code == EN_SETFOCUS) ui::Raise(onFocus);
-    ui::TextBox::Command(code);
-}
-
 ui::Windowed::Kind LauncherImage::Describe() const {
     static const ATOM atom = [] {
         WNDCLASSEXW wc{};
@@ -98,72 +93,66 @@ void LauncherCaption::Created() { SetWindowTextW(hwnd(), caption_.c_str()); }
 
 // --- the page ---------------------------------------------------------------------------------
 
-LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame)
-    : TOVURI_P3_VScroll1(form, ui::Orientation::Vertical, 5400, 660, 255, 3075),
-      TOVURI_P2_OPNEXE(form, 1080, 3840, 1740, 375),
-      TOVURI_P2_OPNICO(form, 3600, 3840, 1740, 375),
-      Label12(form, 480, 4350, 2055, 255),
-      EXEICON(ui::ToPixels(555), ui::ToPixels(555)),
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the page, in its frame: the figures it is laid out from, written once.
+// Tab order: the rows top down, then the scroll bar, the buttons and the options; the icons
+// and the caption take no focus. The indices count from the page's first place in its
+// form's tab order.
+const ui::ControlRow kLauncherPageTable[] = {
+    // name                   kind               frame    index left  top   width  height caption               font      tab
+    {L"TOVURI_P3_VScroll1",   K::VScrollBar,     nullptr, -1,   5400, 660,  255,   3075,  nullptr,              &kGothic, 8},
+    {L"TOVURI_P2_OPNEXE",     K::CommandButton,  nullptr, -1,   1080, 3840, 1740,  375,   L"EXE参照(&E)",       &kGothic, 9},
+    {L"TOVURI_P2_OPNICO",     K::CommandButton,  nullptr, -1,   3600, 3840, 1740,  375,   L"ICO参照(&I)",       &kGothic, 10},
+    {L"Label12",              K::Own,            nullptr, -1,   480,  4350, 2055,  255,   L"アイコンの大きさ:", &kGothic, 14},
+    {L"TOVURI_LIMG",          K::Own,            nullptr, 1,    360,  720,  540,   540,   nullptr,              &kGothic, 15},
+    {L"TOVURI_LIMG",          K::Own,            nullptr, 2,    360,  1500, 540,   540,   nullptr,              &kGothic, 16},
+    {L"TOVURI_LIMG",          K::Own,            nullptr, 3,    360,  2280, 540,   540,   nullptr,              &kGothic, 17},
+    {L"TOVURI_LIMG",          K::Own,            nullptr, 4,    360,  3060, 540,   540,   nullptr,              &kGothic, 18},
+    {L"TOVURI_LC",            K::TextBox,        nullptr, 1,    1080, 660,  4245,  330,   nullptr,              &kGothic, 0},
+    {L"TOVURI_LD",            K::TextBox,        nullptr, 1,    1080, 1020, 4245,  330,   nullptr,              &kGothic, 1},
+    {L"TOVURI_LC",            K::TextBox,        nullptr, 2,    1080, 1440, 4245,  330,   nullptr,              &kGothic, 2},
+    {L"TOVURI_LD",            K::TextBox,        nullptr, 2,    1080, 1800, 4245,  330,   nullptr,              &kGothic, 3},
+    {L"TOVURI_LC",            K::TextBox,        nullptr, 3,    1080, 2220, 4245,  330,   nullptr,              &kGothic, 4},
+    {L"TOVURI_LD",            K::TextBox,        nullptr, 3,    1080, 2580, 4245,  330,   nullptr,              &kGothic, 5},
+    {L"TOVURI_LC",            K::TextBox,        nullptr, 4,    1080, 3000, 4245,  330,   nullptr,              &kGothic, 6},
+    {L"TOVURI_LD",            K::TextBox,        nullptr, 4,    1080, 3360, 4245,  330,   nullptr,              &kGothic, 7},
+    {L"LuncherOption",        K::OptionButton,   nullptr, 1,    2640, 4305, 855,   375,   L"大(&L)",            &kGothic, 11},
+    {L"LuncherOption",        K::OptionButton,   nullptr, 2,    3600, 4305, 855,   375,   L"中(&M)",            &kGothic, 12},
+    {L"LuncherOption",        K::OptionButton,   nullptr, 3,    4560, 4305, 855,   375,   L"小(&S)",            &kGothic, 13},
+};
+
+}  // namespace
+
+LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame, int firstTabIndex)
+    : EXEICON(ui::ToPixels(555), ui::ToPixels(555)),
       form_(form),
       frame_(frame),
-      img1_(form, 360, kImageTop[0], 540, 540),
-      img2_(form, 360, kImageTop[1], 540, 540),
-      img3_(form, 360, kImageTop[2], 540, 540),
-      img4_(form, 360, kImageTop[3], 540, 540),
-      lc1_(form, 1080, kCommandTop[0], 4245, 330),
-      ld1_(form, 1080, kDirTop[0], 4245, 330),
-      lc2_(form, 1080, kCommandTop[1], 4245, 330),
-      ld2_(form, 1080, kDirTop[1], 4245, 330),
-      lc3_(form, 1080, kCommandTop[2], 4245, 330),
-      ld3_(form, 1080, kDirTop[2], 4245, 330),
-      lc4_(form, 1080, kCommandTop[3], 4245, 330),
-      ld4_(form, 1080, kDirTop[3], 4245, 330),
-      images_{&img1_, &img2_, &img3_, &img4_},
-      commands_{&lc1_, &lc2_, &lc3_, &lc4_},
-      dirs_{&ld1_, &ld2_, &ld3_, &ld4_},
-      large_(form, LuncherGroup, 2640, 4305, 855, 375),
-      medium_(form, LuncherGroup, 3600, 4305, 855, 375),
-      small_(form, LuncherGroup, 4560, 4305, 855, 375),
-      options_{&large_, &medium_, &small_} {
+      images_{LauncherImage(form, 0, 0, 0, 0), LauncherImage(form, 0, 0, 0, 0), LauncherImage(form, 0, 0, 0, 0),
+              LauncherImage(form, 0, 0, 0, 0)},
+      Label12(form, 0, 0, 0, 0),
+      controls_(form, kLauncherPageTable,
+                std::vector<ui::ControlSlot>{{L"TOVURI_LIMG", images_[0], 1}, {L"TOVURI_LIMG", images_[1], 2},
+                                             {L"TOVURI_LIMG", images_[2], 3}, {L"TOVURI_LIMG", images_[3], 4},
+                                             {L"Label12", Label12}},
+                &frame) {
+    if (firstTabIndex < 0) firstTabIndex = static_cast<int>(form.TabOrder().size());
+    for (const auto& e : controls_.entries())
+        if (e.windowed) e.windowed->SetTabIndex(firstTabIndex + e.windowed->tabIndex());
+
     EXEICON.SetBackColor(kSurfaceColor);
     EXEICON.SetFillColor(kSurfaceColor);
     EXEICON.Clear();
 
-    TOVURI_P3_VScroll1.SetRange(1, 5);
-    TOVURI_P3_VScroll1.SetValue(1);
-    TOVURI_P2_OPNEXE.SetCaption(L"EXE参照(&E)");
-    TOVURI_P2_OPNICO.SetCaption(L"ICO参照(&I)");
-    Label12.SetCaption(L"アイコンの大きさ:");
-    large_.SetCaption(L"大(&L)");
-    medium_.SetCaption(L"中(&M)");
-    small_.SetCaption(L"小(&S)");
-
-    // Tab order: the rows top down, then the scroll bar, the buttons and the options,
-    // within the places in tab order the page's controls were given.
-    std::vector<ui::Windowed*> order;
-    for (int r = 0; r < 4; ++r) {
-        order.push_back(commands_[r]);
-        order.push_back(dirs_[r]);
-    }
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&TOVURI_P3_VScroll1, &TOVURI_P2_OPNEXE,
-                                                                 &TOVURI_P2_OPNICO, &large_, &medium_, &small_})
-        order.push_back(w);
-    std::vector<ui::Windowed*> all = order;
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&Label12, &img1_, &img2_, &img3_, &img4_})
-        all.push_back(w);
-    std::vector<int> indices;
-    for (ui::Windowed* w : all) indices.push_back(w->tabIndex());
-    std::sort(indices.begin(), indices.end());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetTabIndex(indices[i]);
-
-    for (ui::Windowed* w : all) {
-        w->SetFrame(&frame);
-        w->SetFont(kGothic);
-    }
+    auto& scroll = Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1");
+    scroll.SetRange(1, 5);
+    scroll.SetValue(1);
 
     for (int r = 1; r <= 4; ++r) {
-        LauncherField& lc = TOVURI_LC(r);
-        LauncherField& ld = TOVURI_LD(r);
+        ui::TextBox& lc = TOVURI_LC(r);
+        ui::TextBox& ld = TOVURI_LD(r);
         // Typing changes the slot at once; the icon source stays as it was.
         lc.onChange = [this, r, &lc] { Launchers[SlotOfRow(r)].App = lc.text(); };
         ld.onChange = [this, r, &ld] { Launchers[SlotOfRow(r)].Dir = ld.text(); };
@@ -172,26 +161,26 @@ LauncherPage::LauncherPage(ui::Form& form, ui::Frame& frame)
         TOVURI_LIMG(r).onClick = [this, r] { TOVURI_LC(r).Focus(); };
         TOVURI_LIMG(r).onDoubleClick = [this, r] { RunLauncherSlot(SlotOfRow(r), form_.hwnd()); };
     }
-    TOVURI_P3_VScroll1.onChange = [this] { ScrollChanged(); };
-    TOVURI_P2_OPNEXE.onClick = [this] { BrowseProgram(); };
-    TOVURI_P2_OPNICO.onClick = [this] { BrowseIcon(); };
-    LuncherGroup.onChange = [this] {
-        const int k = LuncherGroup.selected();
+    scroll.onChange = [this] { ScrollChanged(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_OPNEXE").onClick = [this] { BrowseProgram(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_OPNICO").onClick = [this] { BrowseIcon(); };
+    LuncherGroup().onChange = [this] {
+        const int k = LuncherGroup().selected();
         if (k >= 0) LauncherSize = static_cast<std::int16_t>(k + 1);
     };
 }
 
-int LauncherPage::SlotOfRow(int r) const { return (TOVURI_P3_VScroll1.value() - 1) * 4 + r; }
+int LauncherPage::SlotOfRow(int r) const { return (Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").value() - 1) * 4 + r; }
 
 void LauncherPage::Load() {
     // A page left elsewhere at the last opening starts again at page 1, so that its rows
     // and slots agree.
-    TOVURI_P3_VScroll1.SetValue(1);
+    Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").SetValue(1);
     for (int r = 1; r <= 4; ++r) {
         TOVURI_LC(r).SetText(Launchers[r].App);
         TOVURI_LD(r).SetText(Launchers[r].Dir);
     }
-    if (LauncherSize >= 1 && LauncherSize <= 3) LuncherGroup.Select(LauncherSize - 1);
+    if (LauncherSize >= 1 && LauncherSize <= 3) LuncherGroup().Select(LauncherSize - 1);
     ShowLauncherPageIcons();
 }
 
@@ -202,15 +191,8 @@ void LauncherPage::PageChanged(int, int shownTab) {
 
 void LauncherPage::SetEnabled(bool on) {
     frame_.SetEnabled(on);
-    for (int r = 1; r <= 4; ++r) {
-        TOVURI_LIMG(r).SetEnabled(on);
-        TOVURI_LC(r).SetEnabled(on);
-        TOVURI_LD(r).SetEnabled(on);
-    }
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&TOVURI_P3_VScroll1, &TOVURI_P2_OPNEXE,
-                                                                 &TOVURI_P2_OPNICO, &Label12, &large_, &medium_,
-                                                                 &small_})
-        w->SetEnabled(on);
+    for (const auto& e : controls_.entries())
+        if (e.windowed) e.windowed->SetEnabled(on);
 }
 
 void LauncherPage::ShowLauncherPageIcons() {
@@ -233,7 +215,7 @@ void LauncherPage::ScrollChanged() {
     ShowLauncherPageIcons();
 }
 
-void LauncherPage::RowGotFocus(int r, LauncherField& field) {
+void LauncherPage::RowGotFocus(int r, ui::TextBox& field) {
     field.SelectAll();
     LauncherFocusRow = r;
     LauncherFocusSlot = SlotOfRow(r);

@@ -7,27 +7,17 @@
 
 #include "core/file_request.h"
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
 #include "ui/picture.h"
 #include "ui/ranges.h"
 #include "ui/surface.h"
 #include "ui/text_box.h"
 
-#include <array>
 #include <functional>
 #include <string>
 
 namespace kesomaru {
-
-// A text box that tells when it gains the focus.
-class LauncherField : public ui::TextBox {
-public:
-    using ui::TextBox::TextBox;
-    std::function<void()> onFocus;
-
-protected:
-    void Command(int code) override;
-};
 
 // A bordered image that answers a click and a double-click.
 class LauncherImage : public ui::Windowed {
@@ -72,8 +62,9 @@ private:
 class LauncherPage {
 public:
     // The page's controls go into the frame, at places relative to it. Make the page
-    // before the form loads.
-    LauncherPage(ui::Form& form, ui::Frame& TOVURI_P3_LUNCHER);
+    // before the form loads. firstTabIndex: the page's first place in the form's tab
+    // order; -1: after the controls made before it.
+    LauncherPage(ui::Form& form, ui::Frame& TOVURI_P3_LUNCHER, int firstTabIndex = -1);
     LauncherPage(const LauncherPage&) = delete;
     LauncherPage& operator=(const LauncherPage&) = delete;
 
@@ -96,15 +87,18 @@ public:
     // chosen also sets AppExeDir). Unset, the browse buttons do nothing after their first check.
     FileChooser showFileDialog;
 
-    LauncherImage& TOVURI_LIMG(int r) { return *images_[Row(r)]; }
-    LauncherField& TOVURI_LC(int r) { return *commands_[Row(r)]; }
-    LauncherField& TOVURI_LD(int r) { return *dirs_[Row(r)]; }
-    ui::ScrollBar TOVURI_P3_VScroll1;
-    ui::CommandButton TOVURI_P2_OPNEXE;
-    ui::CommandButton TOVURI_P2_OPNICO;
-    LauncherCaption Label12;
-    ui::OptionGroup LuncherGroup;
-    ui::OptionButton& LuncherOption(int k) { return *options_[k < 1 || k > 3 ? 0 : k - 1]; }
+    // Every control of the page is built from its table and found by its name, and a
+    // row's (1..4) or an option's (1..3) by its index too.
+    template <typename C>
+    C& Get(const wchar_t* name, int index = -1) const {
+        return controls_.Get<C>(name, index);
+    }
+    const ui::ControlSet& controls() const { return controls_; }
+    LauncherImage& TOVURI_LIMG(int r) const { return Get<LauncherImage>(L"TOVURI_LIMG", Row(r)); }
+    ui::TextBox& TOVURI_LC(int r) const { return Get<ui::TextBox>(L"TOVURI_LC", Row(r)); }
+    ui::TextBox& TOVURI_LD(int r) const { return Get<ui::TextBox>(L"TOVURI_LD", Row(r)); }
+    ui::OptionButton& LuncherOption(int k) const { return Get<ui::OptionButton>(L"LuncherOption", k < 1 || k > 3 ? 1 : k); }
+    ui::OptionGroup& LuncherGroup() const { return controls_.Group(L"LuncherOption"); }
 
     // The row (1..4) whose field last gained the focus, 0 for none, and its slot.
     int LauncherFocusRow = 0;
@@ -114,21 +108,18 @@ public:
     ui::Surface EXEICON;
 
 private:
-    static int Row(int r) { return r < 1 || r > 4 ? 0 : r - 1; }
-    void RowGotFocus(int r, LauncherField& field);
+    static int Row(int r) { return r < 1 || r > 4 ? 1 : r; }
+    void RowGotFocus(int r, ui::TextBox& field);
     void ScrollChanged();
     void ShowDrawnIcon(int r, const std::wstring& path);
     void NoPlaceYet();
 
     ui::Form& form_;
     ui::Frame& frame_;
-    LauncherImage img1_, img2_, img3_, img4_;
-    LauncherField lc1_, ld1_, lc2_, ld2_, lc3_, ld3_, lc4_, ld4_;
-    std::array<LauncherImage*, 4> images_;
-    std::array<LauncherField*, 4> commands_;
-    std::array<LauncherField*, 4> dirs_;
-    ui::OptionButton large_, medium_, small_;
-    std::array<ui::OptionButton*, 3> options_;
+    // What a row cannot make: the icons and the caption are of the page's own classes.
+    LauncherImage images_[4];
+    LauncherCaption Label12;
+    ui::ControlSet controls_;
 };
 
 }  // namespace kesomaru

@@ -9,8 +9,11 @@
 #include "host/host.h"
 #include "preparation/member_file.h"
 #include "preparation/preparation_state.h"
+#include "ui/picture_file.h"
+#include "ui/picture_pixels.h"
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -26,19 +29,28 @@ constexpr int kHelpContext = 34000;
 
 const wchar_t kLoadCaption[] = L"新入隊員ｱｲｺﾝの選択";
 const wchar_t kIconCaption[] = L"ｱﾆﾒｰｼｮﾝｱｲｺﾝの選択";
-const wchar_t* const kPatternNames[] = {L"ｱｲｺﾝﾌｧｲﾙ(*.ico)", L"隊員情報ﾌｧｲﾙ(*.ici)", L"全てのﾌｧｲﾙ(*.*)"};
-const wchar_t* const kPatterns[] = {L"*.ico", L"*.ici", L"*.*"};
+// The picture files come last: the first three keep their places.
+const wchar_t* const kPatternNames[] = {L"ｱｲｺﾝﾌｧｲﾙ(*.ico)", L"隊員情報ﾌｧｲﾙ(*.ici)", L"全てのﾌｧｲﾙ(*.*)",
+                                        L"画像ファイル (*.png;*.bmp)"};
+const wchar_t* const kPatterns[] = {L"*.ico", L"*.ici", L"*.*", L"*.png;*.bmp"};
+constexpr int kPatternCount = 4;
+constexpr int kIconPattern = 0, kMemberPattern = 1, kPicturePattern = 3;
+
+const wchar_t kImageSetQuestion[] = L"Shimeji の画像セットです。歩く 2 コマ（shime2, shime3）を使いますか？";
 
 // Error 53 of old: the file, its directory or its server is not there.
 constexpr DWORD kFileNotFound = 53;
+// Not the system's: a picture smaller or larger than a member may be.
+constexpr DWORD kWrongSize = 0xE0000001;
 
 std::unique_ptr<TovuriB> g_picker;
 
 bool HasWildcard(const std::wstring& s) { return s.find_first_of(L"*?") != std::wstring::npos; }
 
-// The icon of a file. An empty path is no picture and no error, as it always was. Else 0
-// when loaded, kFileNotFound when the file or its directory is missing, or the system's
-// code of what went wrong.
+// The icon or picture of a file, not mirrored. An empty path is no picture and no error, as
+// it always was. Else 0 when loaded, kFileNotFound when the file or its directory is
+// missing, kWrongSize for a picture of a size no member may have, or the system's code of
+// what went wrong.
 DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
     picture = nullptr;
     if (path.empty()) return 0;
@@ -55,11 +67,26 @@ DWORD LoadPicture(const std::wstring& path, ui::Picture& picture) {
         if (error == 0) error = ERROR_OPEN_FAILED;
     } else {
         CloseHandle(h);
-        picture = ui::LoadIconFile(path);
-        if (!picture) error = ERROR_INVALID_DATA;  // there, but not an icon
+        switch (ui::LoadFrameFile(path, false, picture)) {
+        case ui::FrameLoad::Loaded: break;
+        case ui::FrameLoad::WrongSize: error = kWrongSize; break;
+        default: error = ERROR_INVALID_DATA;  // there, but not an icon or a picture
+        }
     }
     SetThreadErrorMode(oldMode, nullptr);
     return error;
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attr = GetFileAttributesW(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A Shimeji-ee image set: the picture clicked is its shime1.png, or its folder holds
+// shime1.png to shime3.png. dir ends in a backslash.
+bool IsImageSet(const std::wstring& dir, const std::wstring& name) {
+    if (UpperText(name) == L"SHIME1.PNG") return true;
+    return IsFile(dir + L"shime1.png") && IsFile(dir + L"shime2.png") && IsFile(dir + L"shime3.png");
 }
 
 // A file the OK button accepts: there, and not a directory, hidden or system file.
@@ -85,44 +112,50 @@ void BorderedImage::Paint(HDC dc) const {
 
 // --- the picker -----------------------------------------------------------------------------
 
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the picker: the figures it is laid out from, written once. The frame
+// fills the window; the controls stand in it, at places within it.
+const wchar_t kFrame[] = L"TovuriIconF";
+const ui::ControlRow kPickerTable[] = {
+    // name              kind              frame   index left         top         width         height         caption       font       tab
+    {kFrame,             K::Frame,         nullptr, -1,  kFrameLeft,  kFrameTop,  kFrameWidth,  kFrameHeight,  L"",          nullptr,   0},
+    {L"IconDrive1",      K::ComboBox,      kFrame,  -1,  180,         240,        2655,         315,           nullptr,      nullptr,   1},
+    {L"IconDir1",        K::ListBox,       kFrame,  -1,  180,         600,        2655,         1605,          nullptr,      nullptr,   2},
+    {L"IconPtnList",     K::ComboBox,      kFrame,  -1,  3000,        240,        2715,         315,           nullptr,      &kListFont, 3},
+    {L"IconFile1",       K::ListBox,       kFrame,  -1,  3000,        600,        2715,         1620,          nullptr,      &kListFont, 4},
+    {L"IconImage",       K::Image,         kFrame,  0,   300,         2340,       540,          540,           nullptr,      nullptr,   -1},
+    {L"IconImage",       K::Image,         kFrame,  1,   300,         3000,       540,          540,           nullptr,      nullptr,   -1},
+    {L"IconName",        K::TextBox,       kFrame,  0,   960,         2520,       4695,         330,           nullptr,      &kGothic,  5},
+    {L"IconName",        K::TextBox,       kFrame,  1,   960,         3180,       4695,         330,           nullptr,      &kGothic,  6},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  1,   300,         3720,       1155,         375,           L"&OK",       &kGothic,  7},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  2,   1620,        3720,       1155,         375,           L"ｷｬﾝｾﾙ",     &kGothic,  8},
+    {L"TovuriIconBTN",   K::CommandButton, kFrame,  3,   4500,        3720,       1155,         375,           L"ﾍﾙﾌﾟ(&H)",  &kGothic,  9},
+};
+
+}  // namespace
+
 TovuriB::TovuriB(HICON icon)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), false, nullptr, true, /*hiddenOwner*/ true}),
-      TovuriIconF(*this, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight),
-      // Windowed controls in tab order; places inside the frame.
-      IconDrive1(*this, 180, 240, 2655, 315),
-      IconDir1(*this, 180, 600, 2655, 1605),
-      IconPtnList(*this, ui::ComboStyle::DropDownList, 3000, 240, 2715, 315),
-      IconFile1(*this, 3000, 600, 2715, 1620),
+      IconDrive1(*this, 0, 0, 0, 0),
+      IconDir1(*this, 0, 0, 0, 0),
+      IconFile1(*this, 0, 0, 0, 0),
       image0_(*this),
       image1_(*this),
-      images_{&image0_, &image1_},
-      name0_(*this, 960, 2520, 4695, 330),
-      name1_(*this, 960, 3180, 4695, 330),
-      names_{&name0_, &name1_},
-      ok_(*this, 300, 3720, 1155, 375),
-      cancel_(*this, 1620, 3720, 1155, 375),
-      help_(*this, 4500, 3720, 1155, 375),
-      buttons_{&ok_, &cancel_, &help_},
       icon_(icon) {
     Move(0, 0, 6015, 4440);
-    TovuriIconF.SetCaption(L"");
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&IconDrive1, &IconDir1, &IconPtnList, &IconFile1, &name0_,
-                                                                &name1_, &ok_, &cancel_, &help_})
-        c->SetFrame(&TovuriIconF);
-    for (ui::Windowed* c : std::initializer_list<ui::Windowed*>{&name0_, &name1_, &ok_, &cancel_, &help_})
-        c->SetFont(kGothic);
-    IconPtnList.SetFont(kListFont);
-    IconFile1.SetFont(kListFont);
+    Build(kPickerTable, {{L"IconDrive1", IconDrive1},
+                         {L"IconDir1", IconDir1},
+                         {L"IconFile1", IconFile1},
+                         {L"IconImage", image0_, 0},
+                         {L"IconImage", image1_, 1}});
 
-    // Windowless, so placed on the form: the frame's corner added.
-    image0_.Move(kFrameLeft + 300, kFrameTop + 2340, 540, 540);
-    image1_.Move(kFrameLeft + 300, kFrameTop + 3000, 540, 540);
-
-    ok_.SetCaption(L"&OK");
-    ok_.SetDefault(true);
-    cancel_.SetCaption(L"ｷｬﾝｾﾙ");
-    cancel_.SetCancel(true);
-    help_.SetCaption(L"ﾍﾙﾌﾟ(&H)");
+    auto& ok = TovuriIconBTN(1);
+    auto& cancel = TovuriIconBTN(2);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
 
     IconDrive1.onChange = [this] { DriveChanged(); };
     IconDrive1.onError = [this](const std::wstring& text) {
@@ -132,11 +165,11 @@ TovuriB::TovuriB(HICON icon)
     IconDir1.onError = [this](const std::wstring& text) {
         host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
     };
-    IconPtnList.onClick = [this] { PatternClicked(); };
+    Get<ui::ComboBox>(L"IconPtnList").onClick = [this] { PatternClicked(); };
     IconFile1.onClick = [this] { FileClicked(); };
-    ok_.onClick = [this] { Ok(); };
-    cancel_.onClick = [this] { Cancel(); };
-    help_.onClick = [this] { host::help().ShowHelpContext(hwnd(), HelpFilePath, kHelpContext); };
+    ok.onClick = [this] { Ok(); };
+    cancel.onClick = [this] { Cancel(); };
+    TovuriIconBTN(3).onClick = [this] { host::help().ShowHelpContext(hwnd(), HelpFilePath, kHelpContext); };
 }
 
 TovuriB::~TovuriB() {
@@ -164,15 +197,22 @@ void TovuriB::OnLoad() {
     });
     DirectoryChanged();
 
-    IconPtnList.Clear();
-    for (const wchar_t* name : kPatternNames) IconPtnList.AddItem(name);
-    IconPtnList.SetListIndex(1);
-    if (IconFile1.listCount() == 0) IconPtnList.SetListIndex(0);
+    auto& patterns = Get<ui::ComboBox>(L"IconPtnList");
+    patterns.Clear();
+    for (const wchar_t* name : kPatternNames) patterns.AddItem(name);
+    patterns.SetListIndex(kMemberPattern);
+    if (IconFile1.listCount() == 0) patterns.SetListIndex(kIconPattern);
+    // A folder of pictures alone (an image set's) opens with them.
+    if (IconFile1.listCount() == 0) {
+        patterns.SetListIndex(kPicturePattern);
+        if (IconFile1.listCount() == 0) patterns.SetListIndex(kIconPattern);
+    }
 
+    mirror_ = ProfileNewIconsMirror != 0;
     for (int k = 0; k <= 1; ++k) {
         ui::Picture picture;
         LoadPicture(ProfileNewIcons[k], picture);
-        IconImage(k).SetPicture(picture);
+        SetFramePicture(k, picture);
         IconName(k).SetText(ProfileNewIcons[k]);
     }
 
@@ -207,24 +247,28 @@ void TovuriB::DriveRefused(const std::wstring& error) {
 }
 
 void TovuriB::PatternClicked() {
-    const int i = IconPtnList.listIndex();
-    if (i >= 0 && i <= 2) IconFile1.SetPattern(kPatterns[i]);
+    const int i = Get<ui::ComboBox>(L"IconPtnList").listIndex();
+    if (i >= 0 && i < kPatternCount) IconFile1.SetPattern(kPatterns[i]);
 }
 
 bool TovuriB::TakeIcon(int k, const std::wstring& path) {
     ui::Picture picture;
     const DWORD error = LoadPicture(path, picture);
     if (error == 0) {
-        IconImage(k).SetPicture(picture);
+        SetFramePicture(k, picture);
         IconName(k).SetText(path);
         return true;
+    }
+    if (error == kWrongSize) {
+        host::prompts().ShowMessage(hwnd(), kPictureSizeText, Caption(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (error == kFileNotFound) {
         const std::wstring text = std::wstring(k == 0 ? L"１" : L"２") + L"番目のアイコンファイルが見つかりません！\r\r" + path +
                                   L"\r\r隊員情報ﾌｧｲﾙ作成後に削除か移動か名前変更された可能性があります。\r\r"
                                   L"再度アイコンファイルを設定し隊員情報ﾌｧｲﾙを作成し直して下さい！";
         host::prompts().ShowMessage(hwnd(), text, Caption(), MB_OK | MB_ICONEXCLAMATION);
-        IconImage(k).SetPicture(nullptr);
+        SetFramePicture(k, nullptr);
         IconName(k).SetText(L"");
         return true;
     }
@@ -257,13 +301,20 @@ void TovuriB::FileClicked() {
     if (name.empty()) return;
     const std::wstring kind = UpperText(AnsiRight(name, 3));
     const std::wstring dir = WithBackslash(ShownDir());
-    if (kind == L"ICO") {
+    const bool picture = kind == L"PNG" || kind == L"BMP";
+    if (kind == L"ICO" || picture) {
         SetCaption(kIconCaption);
+        if (picture && IsImageSet(dir, name) &&
+            host::prompts().ShowMessage(hwnd(), kImageSetQuestion, Caption(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            TakeImageSet(dir);
+            return;
+        }
         const int k = activeIconSlot_;
         if (!TakeIcon(k, dir + name)) return;
-        if (k == 1 || UpperText(AnsiRight(name, 5)) != L"1.ICO") return;
-        // CAT1.ICO for the first frame brings CAT2.ico into the second.
-        TakeIcon(1, dir + AnsiLeft(name, AnsiLen(name) - 5) + L"2.ico");
+        SetMirror(false);
+        if (k == 1 || UpperText(AnsiRight(name, 5)) != L"1." + kind) return;
+        // CAT1.ICO for the first frame brings CAT2.ico into the second (CAT1.PNG, CAT2.png).
+        TakeIcon(1, dir + AnsiLeft(name, AnsiLen(name) - 5) + L"2." + LowerText(kind));
     } else if (kind == L"ICI") {
         // Only the icons now; the rest of the file is read when OK closes the picker.
         IniFile file;
@@ -271,10 +322,11 @@ void TovuriB::FileClicked() {
             ShowError(error);
             return;
         }
+        SetMirror(MirrorEntryOn(file.Get(L"Files", L"Mirror")));
         for (int k = 0; k <= 1; ++k) {
             const std::wstring path = file.Get(L"Files", L"Icon" + std::to_wstring(k + 1));
             if (!MayOpen(path)) {
-                IconImage(k).SetPicture(nullptr);
+                SetFramePicture(k, nullptr);
                 IconName(k).SetText(L"");
                 continue;
             }
@@ -316,9 +368,37 @@ void TovuriB::Ok() {
     }
     ProfileNewIcons[0] = chosen[0];
     ProfileNewIcons[1] = chosen[1];
+    ProfileNewIconsMirror = mirror_ ? kTrue : kFalse;
     AnimeIcoDir = ShownDir();
     PickerCancelled = L"False";
     EndModal(ui::kOk);
+}
+
+void TovuriB::SetFramePicture(int k, ui::Picture picture) {
+    frames_[Slot(k)] = std::move(picture);
+    ui::Picture shown = frames_[Slot(k)];
+    if (shown && mirror_) shown = ui::Mirrored(shown);
+    // Centred in a square, as the member's cell shows it: the image stretches to its square.
+    if (shown && shown->width() != shown->height())
+        shown = ui::Centred(shown, std::max(shown->width(), shown->height()), 1);
+    IconImage(k).SetPicture(shown);
+}
+
+void TovuriB::SetMirror(bool mirror) {
+    if (mirror == mirror_) return;
+    mirror_ = mirror;
+    for (int k = 0; k <= 1; ++k) SetFramePicture(k, frames_[Slot(k)]);
+}
+
+void TovuriB::TakeImageSet(const std::wstring& dir) {
+    // Its walking steps, drawn facing left: mirrored, the member faces the way it walks.
+    const bool before = mirror_;
+    SetMirror(true);
+    if (!TakeIcon(0, dir + L"shime2.png")) {
+        SetMirror(before);
+        return;
+    }
+    TakeIcon(1, dir + L"shime3.png");
 }
 
 void TovuriB::Cancel() {

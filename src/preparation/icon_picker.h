@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
@@ -11,12 +12,14 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kesomaru {
+
+// The box for a picture frame smaller or larger than a member may be.
+inline const wchar_t kPictureSizeText[] = L"画像の大きさは 16～128 ドットにしてください。";
 
 // "True" from the picker's opening until it closes with OK ("False"); the close box and
 // Cancel leave "True". Callers test the text.
@@ -35,17 +38,19 @@ public:
     explicit TovuriB(HICON icon);
     ~TovuriB() override;
 
-    ui::Frame TovuriIconF;
+    // Every control is built from the dialog's table and found by its name (Get); these are
+    // what a row cannot make: the lists, kept in step, and the bordered images.
     ui::DriveList IconDrive1;
     ui::DirList IconDir1;
-    ui::ComboBox IconPtnList;
     ui::FileList IconFile1;
-    BorderedImage& IconImage(int k) { return *images_[Slot(k)]; }
-    ui::TextBox& IconName(int k) { return *names_[Slot(k)]; }
-    ui::CommandButton& TovuriIconBTN(int i) { return *buttons_[i < 1 || i > 3 ? 0 : i - 1]; }
+    BorderedImage& IconImage(int k) const { return Get<BorderedImage>(L"IconImage", Slot(k)); }
+    ui::TextBox& IconName(int k) const { return Get<ui::TextBox>(L"IconName", Slot(k)); }
+    ui::CommandButton& TovuriIconBTN(int i) const { return Get<ui::CommandButton>(L"TovuriIconBTN", i < 1 || i > 3 ? 1 : i); }
 
     // Which icon field takes the next icon picked from the file list: 0 or 1.
     int ActiveIconSlot() const { return activeIconSlot_; }
+    // Whether the frames shown (and taken at OK) are mirrored: an image set's are.
+    bool Mirror() const { return mirror_; }
 
     // The file list's click: the pairing rule for icons, both paths of a member
     // information file.
@@ -63,6 +68,11 @@ private:
     // Loads the icon at path into frame k, as a click does. False when the click is to end
     // there (an error other than a missing file).
     bool TakeIcon(int k, const std::wstring& path);
+    // Frame k's picture as loaded; its image shows it mirrored while the frames are.
+    void SetFramePicture(int k, ui::Picture picture);
+    void SetMirror(bool mirror);
+    // shime2.png and shime3.png of dir (with its backslash) as the frames, mirrored.
+    void TakeImageSet(const std::wstring& dir);
     // The "ERR:" box with the system's text for error.
     void ShowError(unsigned long error);
     // Whether a path named by a member information file may be opened: true for a path on
@@ -74,14 +84,11 @@ private:
     std::wstring ShownDir() const;
 
     BorderedImage image0_, image1_;
-    std::array<BorderedImage*, 2> images_;
-    ui::TextBox name0_, name1_;
-    std::array<ui::TextBox*, 2> names_;
-    ui::CommandButton ok_, cancel_, help_;
-    std::array<ui::CommandButton*, 3> buttons_;
 
     HICON icon_;
     int activeIconSlot_ = 0;
+    std::array<ui::Picture, 2> frames_;  // as loaded, not mirrored
+    bool mirror_ = false;
     std::vector<std::pair<std::wstring, bool>> remoteAnswers_;  // computer (upper case), allowed
     void DriveRefused(const std::wstring& error);
     ui::DriveDirFiles lists_{IconDrive1, IconDir1, &IconFile1, [this](const std::wstring& e) { DriveRefused(e); }};

@@ -18,6 +18,7 @@ const wchar_t kMarkSection[] = L"Kesomaru IconIniformation";
 const wchar_t kFiles[] = L"Files";
 const wchar_t kControl[] = L"Control";
 const wchar_t kProfile[] = L"Profile";
+const wchar_t kMirror[] = L"Mirror";
 
 // The number a speed entry starts with, rounded, when it lies in the slider's range; else
 // the speed stays as it was (no number at all counts as 0, outside every range).
@@ -54,10 +55,19 @@ bool Write(const std::wstring& path) {
     if (error != 0 && error != ERROR_FILE_NOT_FOUND) return true;
     for (const Entry& e : entries)
         if (!ini.Set(e.section, e.key, e.value)) return true;
+    // Mirrored frames are marked; an unmirrored member leaves a file without the mark as
+    // older versions write it, and takes back a mark a file has.
+    if (ProfileNewIconsMirror != 0 || !ini.Get(kFiles, kMirror).empty())
+        if (!ini.Set(kFiles, kMirror, ProfileNewIconsMirror != 0 ? L"1" : L"0")) return true;
     return !ini.Save(file);
 }
 
 }  // namespace
+
+bool MirrorEntryOn(const std::wstring& text) {
+    double v = 0;
+    return LeadingNumber(text, v) && v != 0;
+}
 
 // The mark section is not looked at: any profile file with these keys will do.
 unsigned long ReadMemberFile(const std::wstring& path, MemberFileContent& content) {
@@ -67,6 +77,7 @@ unsigned long ReadMemberFile(const std::wstring& path, MemberFileContent& conten
     MemberProfile& m = read.member;
     read.icons[0] = ini.Get(kFiles, L"Icon1");
     read.icons[1] = ini.Get(kFiles, L"Icon2");
+    read.mirror = MirrorEntryOn(ini.Get(kFiles, kMirror));
     TakeSpeed(ini.Get(kControl, L"Move"), kSpeedMoveMin, kSpeedMoveMax, m.SpeedMove);
     TakeSpeed(ini.Get(kControl, L"Animate"), kSpeedSecndMin, kSpeedSecndMax, m.SpeedSecnd);
     m.Name = ini.Get(kProfile, L"Name");
@@ -85,6 +96,7 @@ bool MemberFileIO(int mode, const std::wstring& path) {
     if (ReadMemberFile(path, content) != 0) return true;
     ProfileNewIcons[0] = content.icons[0];
     ProfileNewIcons[1] = content.icons[1];
+    ProfileNewIconsMirror = content.mirror ? kTrue : kFalse;
     Members[6] = content.member;
     return false;
 }

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/preparation_state.h"
+#include "ui/picture_file.h"
 
 #include <algorithm>
 
@@ -23,9 +24,9 @@ namespace {
 constexpr int kFileNotFound = 53;
 constexpr int kInvalidPicture = 481;
 
-ui::Picture Slot(int slot) {
-    return slot >= ImageStore.first && slot <= ImageStore.last ? ImageStore[slot] : ui::Picture{};
-}
+// A member's first frame as the buttons, tabs and NOW_CR show it: in their 32 pixels, a
+// larger picture member shrunk to fit and a smaller one centred.
+ui::Picture Slot(int slot) { return MemberFrame(slot, kClassicSide); }
 
 // A slider set from code runs its change step even when it already stands there. A value
 // outside its range (a damaged member file) leaves it where it is, and the step stores
@@ -48,19 +49,21 @@ bool HasDrive(const std::wstring& path) { return AnsiMid(path, 2, 2) == L":\\"; 
 
 }  // namespace
 
-void Tovuri::ShowMemberPicture() { NOW_CR.SetPicture(Slot(2 * CharaNo)); }
+void Tovuri::ShowMemberPicture() { Get<ui::Image>(L"NOW_CR").SetPicture(Slot(2 * CharaNo)); }
 
 void Tovuri::ShowPreview() {
-    TOVURI_MSGLbl.SetCaption(TrimSpaces(Members[CharaNo].Message));
-    LayoutBalloonPreview(TOVURI_MSGLbl.caption());
+    auto& greeting = Get<ui::Label>(L"TOVURI_MSGLbl");
+    greeting.SetCaption(TrimSpaces(Members[CharaNo].Message));
+    LayoutBalloonPreview(greeting.caption());
 }
 
 void Tovuri::FillImageList() {
     ImageList1.Clear();
     for (int i = 1; i <= kMemberCount; ++i) ImageList1.Add(Slot(2 * i));
+    auto& tabProfile = Get<ui::TabStrip>(L"TabProfile");
     for (int i = 1; i <= kMemberCount; ++i) {
         ToolbarCntrol.SetButtonImage(i - 1, i - 1);
-        TabProfile.SetTabImage(i - 1, i - 1);
+        tabProfile.SetTabImage(i - 1, i - 1);
     }
     ToolbarCntrol.Redraw();
 }
@@ -70,36 +73,36 @@ void Tovuri::PressMemberButton() { ToolbarCntrol.SetChecked(CharaNo - 1); }
 void Tovuri::SelectProfileTab(int member) {
     // Chosen from code, the tab runs its click step as a user's click does, also when it
     // is chosen already.
-    if (TabProfile.selected() == member - 1)
+    auto& tabProfile = Get<ui::TabStrip>(L"TabProfile");
+    if (tabProfile.selected() == member - 1)
         SelectMember();
     else
-        TabProfile.Select(member - 1);
+        tabProfile.Select(member - 1);
 }
 
 void Tovuri::SetSliders() {
-    SetSlider(SliderMove, Members[CharaNo].SpeedMove, [this] { SliderMoveChange(); });
-    SetSlider(SliderSpeed, Members[CharaNo].SpeedSecnd, [this] { SliderSpeedChange(); });
+    SetSlider(Get<ui::Slider>(L"SliderMove"), Members[CharaNo].SpeedMove, [this] { SliderMoveChange(); });
+    SetSlider(Get<ui::Slider>(L"SliderSpeed"), Members[CharaNo].SpeedSecnd, [this] { SliderSpeedChange(); });
 }
 
 void Tovuri::ShowMemberFields() {
     const MemberProfile m = Members[CharaNo];  // a copy: each field writes itself back
-    TOVURI_P2_PNO.SetCaption(L" 隊員№ " + std::to_wstring(CharaNo) + L" ");
-    TOVURI_PRF_TNAME.SetText(m.Name);
-    TOVURI_PRF_TMSG.SetText(m.Message);
-    TOVURI_PRF_TSUD.SetText(m.Soundfile);
+    Get<ui::Frame>(L"TOVURI_P2_PNO").SetCaption(L" 隊員№ " + std::to_wstring(CharaNo) + L" ");
+    Get<ui::TextBox>(L"TOVURI_PRF_TNAME").SetText(m.Name);
+    Get<ui::TextBox>(L"TOVURI_PRF_TMSG").SetText(m.Message);
+    Get<ui::TextBox>(L"TOVURI_PRF_TSUD").SetText(m.Soundfile);
     const int move = SpecialMoveIndex(m.TokuiWaza);
-    if (move >= 0) TOVURI_PRF_WAZA.SetListIndex(move);  // otherwise the list keeps its choice
+    if (move >= 0) Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").SetListIndex(move);  // otherwise the list keeps its choice
 }
 
 void Tovuri::EnableNewMemberControls() {
     const bool own = CharaNo > 5;
-    TOVURI_PRF_TNAME.SetEnabled(own);
-    TOVURI_P2_NYUTAI.SetEnabled(own);
-    TOVURI_P2_HOKAN.SetEnabled(own);
+    for (const wchar_t* name : {L"TOVURI_PRF_TNAME", L"TOVURI_P2_NYUTAI", L"TOVURI_P2_HOKAN"})
+        Get<ui::Windowed>(name).SetEnabled(own);
 }
 
 void Tovuri::SelectMember() {
-    const int tab = TabProfile.selected();
+    const int tab = Get<ui::TabStrip>(L"TabProfile").selected();
     if (tab < 0 || tab >= kMemberCount) return;
     CharaNo = static_cast<std::int16_t>(tab + 1);
     SetImagePair(2 * CharaNo);
@@ -122,29 +125,30 @@ void Tovuri::MemberButtonClick(int member) {
 }
 
 void Tovuri::SliderMoveChange() {
-    const int v = SliderMove.value();
+    const int v = Get<ui::Slider>(L"SliderMove").value();
     Members[CharaNo].SpeedMove = static_cast<std::int16_t>(v);
     ApplyMemberSpeed();  // the member walks at the new step at once
-    SliderMoveLbl.SetCaption(std::to_wstring(WalkStep));
+    Get<ui::Label>(L"SliderMoveLbl").SetCaption(std::to_wstring(WalkStep));
 }
 
 void Tovuri::SliderSpeedChange() {
-    const int v = SliderSpeed.value();
+    const int v = Get<ui::Slider>(L"SliderSpeed").value();
     Members[CharaNo].SpeedSecnd = static_cast<std::int16_t>(v);
     ApplyMemberSpeed();
-    SliderSpeedLbl.SetCaption(std::to_wstring(CharacterWindow().Timer1.interval()));
+    Get<ui::Label>(L"SliderSpeedLbl").SetCaption(std::to_wstring(CharacterWindow().Timer1.interval()));
 }
 
 void Tovuri::BrowseSound() {
     if (!showFileDialog) return;
     const ChosenFile chosen = showFileDialog({kSoundFiles, CurrentDir()});
     if (!chosen) return;
-    TOVURI_PRF_TSUD.SetText(UpperText(*chosen));
-    Members[CharaNo].Soundfile = TOVURI_PRF_TSUD.text();
+    auto& sound = Get<ui::TextBox>(L"TOVURI_PRF_TSUD");
+    sound.SetText(UpperText(*chosen));
+    Members[CharaNo].Soundfile = sound.text();
 }
 
 void Tovuri::TestSound() {
-    if (!host::programs().PlayWave(TOVURI_PRF_TSUD.text())) host::programs().Beep();
+    if (!host::programs().PlayWave(Get<ui::TextBox>(L"TOVURI_PRF_TSUD").text())) host::programs().Beep();
 }
 
 void Tovuri::Enlist() {
@@ -154,11 +158,14 @@ void Tovuri::Enlist() {
     // 2. The first step that fails ends it all, with the path it was at.
     for (int i = 0; i <= 1; ++i) {
         const std::wstring path = ProfileNewIcons[i];
-        ui::Picture p = ui::LoadIconFile(path);
-        if (!p) {
+        ui::Picture p;
+        const ui::FrameLoad loaded = ui::LoadFrameFile(path, ProfileNewIconsMirror != 0, p);
+        if (loaded != ui::FrameLoad::Loaded) {
             const bool missing = path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
             std::wstring text;
-            if (missing)
+            if (!missing && loaded == ui::FrameLoad::WrongSize)
+                text = kPictureSizeText;
+            else if (missing)
                 text = L"Err:" + std::to_wstring(kFileNotFound) + L"\r\r" + path +
                        L"\r\rアイコンファイルが見つかりません。\r\rヘルプのオリジナルアイコンの登録方法を\r\r"
                        L"参考にしてアイコンファイルを作成して下さい。";
@@ -186,7 +193,7 @@ void Tovuri::StoreMember() {
         return;
     }
     // 2. and 3.
-    const std::wstring typed = TrimSpaces(TOVURI_PRF_TNAME.text());
+    const std::wstring typed = TrimSpaces(Get<ui::TextBox>(L"TOVURI_PRF_TNAME").text());
     const std::wstring name = typed.empty() ? L"新入隊員" : typed;
     if (host::prompts().ShowMessage(hwnd(), L"[" + name + L"] の情報を保管しますか？", L"隊員情報の保管",
                                     MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -202,11 +209,11 @@ void Tovuri::StoreMember() {
     }
     // 7.
     const std::wstring report = L"[" + typed + L"] の隊員情報\r\r" +
-                                L"移動距離 :" + std::to_wstring(SliderMove.value() * 100) + L"\r" +
-                                L"ｱﾆﾒ速度  :" + std::to_wstring(SliderSpeed.value() * 10) + L"\r" +
-                                L"ふきだし   :" + TrimSpaces(TOVURI_PRF_TMSG.text()) + L"\r" +
-                                L"得 意 技  :" + TrimSpaces(TOVURI_PRF_WAZA.text()) + L"\r" +
-                                L"サウンド   :" + TrimSpaces(TOVURI_PRF_TSUD.text()) + L"\r\r" +
+                                L"移動距離 :" + std::to_wstring(Get<ui::Slider>(L"SliderMove").value() * 100) + L"\r" +
+                                L"ｱﾆﾒ速度  :" + std::to_wstring(Get<ui::Slider>(L"SliderSpeed").value() * 10) + L"\r" +
+                                L"ふきだし   :" + TrimSpaces(Get<ui::TextBox>(L"TOVURI_PRF_TMSG").text()) + L"\r" +
+                                L"得 意 技  :" + TrimSpaces(Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").text()) + L"\r" +
+                                L"サウンド   :" + TrimSpaces(Get<ui::TextBox>(L"TOVURI_PRF_TSUD").text()) + L"\r\r" +
                                 L"を " + file + L"\r" + L"に保存しました！";
     host::prompts().ShowMessage(hwnd(), report, L"保管した隊員情報", MB_OK | MB_ICONINFORMATION);
 }

@@ -60,12 +60,6 @@ void CharacterAndBalloonTopmost(bool on) {
     SetTopmost(BalloonWindow(), on);
 }
 
-// A control of a page, placed at its page's left and top inside the tab control.
-template <typename C>
-void Place(C& c, double left, double top) {
-    c.Move(kTabLeft + left, kTabTop + top);
-}
-
 }  // namespace
 
 const std::wstring& MemberTip(int member) {
@@ -76,38 +70,84 @@ const std::wstring& MemberTip(int member) {
     return tips[member < 1 || member > 6 ? 5 : member - 1];
 }
 
+namespace {
+
+using K = ui::ControlKind;
+
+// Every control of the dialog: the figures it is laid out from, written once. Places are
+// twips on the form; the pages lie in the tab control, at its left and top, and a page's
+// controls in its frame at places within the frame. The launcher page's controls take the
+// tab indices 16 to 34, the wallpaper page's 36 to 48.
+constexpr double kTx = kTabLeft, kTy = kTabTop;
+constexpr int kLauncherFirstTab = 16, kWallpaperFirstTab = 36;
+const wchar_t kP1[] = L"TOVURI_P1_CharaSpeed";
+const wchar_t kP2[] = L"TOVURI_P2_PNO";
+const ui::ControlRow kPreparationTable[] = {
+    // name                    kind               frame  index left        top         width  height caption                                  font       tab
+    {L"SSTab1",                K::TabStrip,       nullptr, -1, kTx,        kTy,        6615,  5415,  nullptr,                                 &kTabFont, 0},
+    // The control page.
+    {kP1,                      K::Frame,          nullptr, -1, kTx + 360,  kTy + 720,  5955,  4335,  L" パトロール隊員 スピードコントロール ", &kGothic,  1},
+    {L"ToolbarCntrol",         K::ButtonBar,      kP1,     -1, 1320,       1380,       3855,  630,   nullptr,                                 nullptr,   2},
+    {L"SliderMove",            K::Slider,         kP1,     -1, 1500,       2280,       3705,  495,   nullptr,                                 nullptr,   3},
+    {L"SliderSpeed",           K::Slider,         kP1,     -1, 1500,       3240,       3705,  510,   nullptr,                                 nullptr,   4},
+    {L"NOW_CR",                K::Image,          kP1,     -1, 1320,       600,        480,   480,   nullptr,                                 nullptr,   -1},
+    {L"Picture1Image",         K::Image,          kP1,     -1, 1920,       520,        1875,  555,   nullptr,                                 nullptr,   -1},
+    // The greeting stands in the preview at 300, 180; it sizes itself to its text.
+    {L"TOVURI_MSGLbl",         K::Label,          kP1,     -1, 1920 + 300, 520 + 180,  0,     0,     nullptr,                                 &kGothic,  -1},
+    {L"Label5",                K::Label,          kP1,     -1, 360,        2400,       0,     0,     L"移動距離",                             &kGothic,  -1},
+    {L"Label1",                K::Label,          kP1,     -1, 1590,       2820,       0,     0,     L"短い <-",                              &kGothic,  -1},
+    {L"Label4",                K::Label,          kP1,     -1, 4320,       2820,       0,     0,     L"-> 長い",                              &kGothic,  -1},
+    {L"SliderMoveLbl",         K::Label,          kP1,     -1, 2595,       2820,       1305,  315,   nullptr,                                 &kGothic,  -1},
+    {L"Label6",                K::Label,          kP1,     -1, 360,        3360,       0,     0,     L"ｱﾆﾒ速度",                              &kGothic,  -1},
+    {L"Label11",               K::Label,          kP1,     -1, 420,        3660,       0,     0,     L"(ﾐﾘ秒)",                               &kGothic,  -1},
+    {L"Label2",                K::Label,          kP1,     -1, 1590,       3780,       0,     0,     L"早い <-",                              &kGothic,  -1},
+    {L"Label3",                K::Label,          kP1,     -1, 4320,       3780,       0,     0,     L"-> 遅い ",                             &kGothic,  -1},
+    {L"SliderSpeedLbl",        K::Label,          kP1,     -1, 2595,       3780,       1305,  315,   nullptr,                                 &kGothic,  -1},
+    // The profile page; the frame's caption is the member's number.
+    {L"TabProfile",            K::TabStrip,       nullptr, -1, kTx + 360,  kTy + 720,  5895,  3975,  nullptr,                                 &kTabFont, 5},
+    {kP2,                      K::Frame,          nullptr, -1, kTx + 540,  kTy + 1620, 5535,  2835,  nullptr,                                 &kGothic,  6},
+    {L"TOVURI_PRF_TNAME",      K::TextBox,        kP2,     -1, 1400,       600,        1935,  330,   nullptr,                                 &kGothic,  7},
+    {L"TOVURI_P2_NYUTAI",      K::CommandButton,  kP2,     -1, 3420,       600,        820,   355,   L"入隊",                                 &kGothic,  8},
+    {L"TOVURI_P2_HOKAN",       K::CommandButton,  kP2,     -1, 4320,       600,        820,   355,   L"保管",                                 &kGothic,  9},
+    {L"TOVURI_PRF_TMSG",       K::TextBox,        kP2,     -1, 1400,       1080,       3735,  345,   nullptr,                                 &kGothic,  10},
+    {L"TOVURI_PRF_WAZA",       K::ComboBox,       kP2,     -1, 1400,       1560,       3735,  345,   nullptr,                                 &kGothic,  11},
+    {L"TOVURI_PRF_TSUD",       K::TextBox,        kP2,     -1, 1400,       2040,       3735,  330,   nullptr,                                 &kGothic,  12},
+    {L"TOVURI_P2_SOUND",       K::CommandButton,  nullptr, -1, kTx + 360,  kTy + 4800, 2415,  375,   L"サウンド参照(&W)",                     &kGothic,  13},
+    {L"TOVURI_P2_EFFECT",      K::CommandButton,  nullptr, -1, kTx + 3720, kTy + 4800, 2535,  375,   L"サウンドテスト(&T)",                   &kGothic,  14},
+    {L"Label17",               K::Label,          kP2,     -1, 240,        660,        0,     0,     L"名　　前",                             &kGothic,  -1},
+    {L"Label18",               K::Label,          kP2,     -1, 240,        1140,       0,     0,     L"ふきだし",                             &kGothic,  -1},
+    {L"Label14",               K::Label,          kP2,     -1, 240,        1620,       0,     0,     L"得 意 技",                             &kGothic,  -1},
+    {L"Label19",               K::Label,          kP2,     -1, 240,        2100,       0,     0,     L"サウンド",                             &kGothic,  -1},
+    // The launcher and wallpaper pages' frames; their pages fill them.
+    {L"TOVURI_P3_LUNCHER",     K::Frame,          nullptr, -1, kTx + 240,  kTy + 480,  6255,  4815,  L" ランチャー設定 ",                     &kGothic,  15},
+    {L"TOVURI_P4_Wall",        K::Frame,          nullptr, -1, kTx + 120,  kTy + 360,  6375,  4935,  nullptr,                                 &kGothic,  35},
+    // The row of buttons under the pages.
+    {L"END_PATROL",            K::CommandButton,  nullptr, -1, 120,        kButtonTop, 1935,  kButtonHeight, L"PATROL終了(&X)",           &kGothic,  49},
+    {L"TOVURI_OK",             K::CommandButton,  nullptr, -1, 2160,       kButtonTop, 1935,  kButtonHeight, L"準備完了(&C)",             &kGothic,  50},
+    {L"TOVURI_KIROKU",         K::CommandButton,  nullptr, -1, 4200,       kButtonTop, 1215,  kButtonHeight, L"記録(&S)",                 &kGothic,  51},
+    {L"TOVURI_HELP",           K::CommandButton,  nullptr, -1, 5520,       kButtonTop, 1215,  kButtonHeight, L"ﾍﾙﾌﾟ(&H)",                 &kGothic,  52},
+};
+
+// The windowless controls of the two member pages, shown with their page.
+constexpr std::initializer_list<const wchar_t*> kControlPageLabels = {
+    L"NOW_CR", L"Picture1Image", L"TOVURI_MSGLbl", L"Label5", L"Label1", L"Label4", L"SliderMoveLbl",
+    L"Label6", L"Label11", L"Label2", L"Label3", L"SliderSpeedLbl"};
+constexpr std::initializer_list<const wchar_t*> kProfilePageLabels = {L"Label17", L"Label18", L"Label14", L"Label19"};
+
+}  // namespace
+
+bool Tovuri::BuildTable() {
+    Build(kPreparationTable, {{L"ToolbarCntrol", ToolbarCntrol}});
+    return true;
+}
+
 Tovuri::Tovuri(HICON icon)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
-      SSTab1(*this, kTabLeft, kTabTop, 6615, 5415),
-      TOVURI_P1_CharaSpeed(*this, kTabLeft + 360, kTabTop + 720, 5955, 4335),
       ImageList1(32),
-      ToolbarCntrol(*this, ImageList1, 1320, 1380, 3855, 630),
-      SliderMove(*this, ui::Orientation::Horizontal, 1500, 2280, 3705, 495),
-      SliderSpeed(*this, ui::Orientation::Horizontal, 1500, 3240, 3705, 510),
-      NOW_CR(*this),
-      Picture1Image(*this),
-      TOVURI_MSGLbl(*this),
-      Label5(*this), Label1(*this), Label4(*this), SliderMoveLbl(*this),
-      Label6(*this), Label11(*this), Label2(*this), Label3(*this), SliderSpeedLbl(*this),
-      TabProfile(*this, kTabLeft + 360, kTabTop + 720, 5895, 3975),
-      TOVURI_P2_PNO(*this, kTabLeft + 540, kTabTop + 1620, 5535, 2835),
-      TOVURI_PRF_TNAME(*this, 1400, 600, 1935, 330),
-      TOVURI_P2_NYUTAI(*this, 3420, 600, 820, 355),
-      TOVURI_P2_HOKAN(*this, 4320, 600, 820, 355),
-      TOVURI_PRF_TMSG(*this, 1400, 1080, 3735, 345),
-      TOVURI_PRF_WAZA(*this, ui::ComboStyle::DropDownList, 1400, 1560, 3735, 345),
-      TOVURI_PRF_TSUD(*this, 1400, 2040, 3735, 330),
-      TOVURI_P2_SOUND(*this, kTabLeft + 360, kTabTop + 4800, 2415, 375),
-      TOVURI_P2_EFFECT(*this, kTabLeft + 3720, kTabTop + 4800, 2535, 375),
-      Label17(*this), Label18(*this), Label14(*this), Label19(*this),
-      TOVURI_P3_LUNCHER(*this, kTabLeft + 240, kTabTop + 480, 6255, 4815),
-      Launcher(*this, TOVURI_P3_LUNCHER),
-      TOVURI_P4_Wall(*this, kTabLeft + 120, kTabTop + 360, 6375, 4935),
-      Wallpaper(*this, TOVURI_P4_Wall),
-      END_PATROL(*this, 120, kButtonTop, 1935, kButtonHeight),
-      TOVURI_OK(*this, 2160, kButtonTop, 1935, kButtonHeight),
-      TOVURI_KIROKU(*this, 4200, kButtonTop, 1215, kButtonHeight),
-      TOVURI_HELP(*this, 5520, kButtonTop, 1215, kButtonHeight),
+      ToolbarCntrol(*this, ImageList1, 0, 0, 0, 0),
+      built_(BuildTable()),
+      Launcher(*this, Get<ui::Frame>(L"TOVURI_P3_LUNCHER"), kLauncherFirstTab),
+      Wallpaper(*this, Get<ui::Frame>(L"TOVURI_P4_Wall"), kWallpaperFirstTab),
       icon_(icon) {
     Move(0, 0, 6825, 6135);
     SetCaption(L"パトロール準備");
@@ -122,139 +162,85 @@ Tovuri::Tovuri(HICON icon)
     };
     Wallpaper.showPluginInfo = [this] { ShowPluginInformation(hwnd()); };
 
-    SSTab1.SetFont(kTabFont);
-    SSTab1.AddTab(L"コントロール");
-    SSTab1.AddTab(L"プロフィール");
-    SSTab1.AddTab(L"ランチャー");
-    SSTab1.AddTab(L"壁紙ﾁｪﾝｼﾞｬｰ");
+    // What a row does not hold: the tabs, the member buttons, the sliders' ranges, the
+    // preview, how the labels show.
+    auto& tabs = Get<ui::TabStrip>(L"SSTab1");
+    tabs.AddTab(L"コントロール");
+    tabs.AddTab(L"プロフィール");
+    tabs.AddTab(L"ランチャー");
+    tabs.AddTab(L"壁紙ﾁｪﾝｼﾞｬｰ");
 
-    // --- control page, in the frame's own coordinates ---
-    TOVURI_P1_CharaSpeed.SetCaption(L" パトロール隊員 スピードコントロール ");
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&ToolbarCntrol, &SliderMove, &SliderSpeed})
-        w->SetFrame(&TOVURI_P1_CharaSpeed);
     ToolbarCntrol.SetGrouped(true);
     for (int i = 1; i <= kMemberCount; ++i) ToolbarCntrol.AddButton(i - 1, MemberTip(i));
-    SliderMove.SetRange(kSpeedMoveMin, kSpeedMoveMax);
-    SliderSpeed.SetRange(kSpeedSecndMin, kSpeedSecndMax);
+    auto& sliderMove = Get<ui::Slider>(L"SliderMove");
+    auto& sliderSpeed = Get<ui::Slider>(L"SliderSpeed");
+    sliderMove.SetRange(kSpeedMoveMin, kSpeedMoveMax);
+    sliderSpeed.SetRange(kSpeedSecndMin, kSpeedSecndMax);
 
-    const double fx = TOVURI_P1_CharaSpeed.left(), fy = TOVURI_P1_CharaSpeed.top();
-    NOW_CR.Move(fx + 1320, fy + 600, 480, 480);
-    Picture1.Resize(ui::ToPixels(1875), ui::ToPixels(555));
+    const auto& preview = Get<ui::Image>(L"Picture1Image");
+    Picture1.Resize(ui::ToPixels(preview.width()), ui::ToPixels(preview.height()));
     Picture1.SetBackColor(GetSysColor(COLOR_BTNFACE));
     Picture1.SetFillColor(RGB(255, 255, 255));
     Picture1.Clear();
-    Picture1Image.Move(fx + 1920, fy + 520, 1875, 555);
-    TOVURI_MSGLbl.Move(Picture1Image.left() + 300, Picture1Image.top() + 180);
-    TOVURI_MSGLbl.SetAlignment(2);
-    TOVURI_MSGLbl.SetWordWrap(false);
-    TOVURI_MSGLbl.SetTransparent(true);
-
-    struct Text {
-        ui::Label& label;
-        double left, top, width, height;
-        const wchar_t* caption;
-    };
-    const Text controlTexts[] = {
-        {Label5, 360, 2400, 0, 0, L"移動距離"},   {Label1, 1590, 2820, 0, 0, L"短い <-"},
-        {Label4, 4320, 2820, 0, 0, L"-> 長い"},   {SliderMoveLbl, 2595, 2820, 1305, 315, L""},
-        {Label6, 360, 3360, 0, 0, L"ｱﾆﾒ速度"},    {Label11, 420, 3660, 0, 0, L"(ﾐﾘ秒)"},
-        {Label2, 1590, 3780, 0, 0, L"早い <-"},   {Label3, 4320, 3780, 0, 0, L"-> 遅い "},
-        {SliderSpeedLbl, 2595, 3780, 1305, 315, L""},
-    };
-    for (const Text& t : controlTexts) {
-        t.label.SetFont(kGothic);
-        t.label.SetTransparent(true);
-        t.label.SetWordWrap(false);
-        t.label.Move(fx + t.left, fy + t.top, t.width, t.height);
-        if (t.width == 0) t.label.SetAutoSize(true);
-        t.label.SetCaption(t.caption);
-        controlPageLabels_.push_back(&t.label);
+    auto& greeting = Get<ui::Label>(L"TOVURI_MSGLbl");
+    greeting.SetAlignment(2);
+    greeting.SetWordWrap(false);
+    greeting.SetTransparent(true);
+    greeting.SetAutoSize(true);
+    for (const wchar_t* name : {L"Label5", L"Label1", L"Label4", L"SliderMoveLbl", L"Label6", L"Label11", L"Label2",
+                                L"Label3", L"SliderSpeedLbl", L"Label17", L"Label18", L"Label14", L"Label19"}) {
+        auto& label = Get<ui::Label>(name);
+        label.SetTransparent(true);
+        label.SetWordWrap(false);
+        if (label.width() == 0) label.SetAutoSize(true);
     }
-    SliderMoveLbl.SetAlignment(2);
-    SliderSpeedLbl.SetAlignment(2);
-    TOVURI_MSGLbl.SetFont(kGothic);
-    TOVURI_MSGLbl.SetAutoSize(true);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&NOW_CR, &Picture1Image, &TOVURI_MSGLbl})
-        controlPageLabels_.push_back(c);
+    Get<ui::Label>(L"SliderMoveLbl").SetAlignment(2);
+    Get<ui::Label>(L"SliderSpeedLbl").SetAlignment(2);
 
-    // --- profile page ---
-    TabProfile.SetFont(kTabFont);
-    TabProfile.SetImageList(&ImageList1);
-    for (int i = 1; i <= kMemberCount; ++i) TabProfile.AddTab(L"", i - 1, MemberTip(i));
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&TOVURI_PRF_TNAME, &TOVURI_P2_NYUTAI, &TOVURI_P2_HOKAN,
-                                                                &TOVURI_PRF_TMSG, &TOVURI_PRF_WAZA, &TOVURI_PRF_TSUD})
-        w->SetFrame(&TOVURI_P2_PNO);
-    TOVURI_P2_NYUTAI.SetCaption(L"入隊");
-    TOVURI_P2_HOKAN.SetCaption(L"保管");
-    TOVURI_P2_SOUND.SetCaption(L"サウンド参照(&W)");
-    TOVURI_P2_EFFECT.SetCaption(L"サウンドテスト(&T)");
-    const double px = TOVURI_P2_PNO.left(), py = TOVURI_P2_PNO.top();
-    const Text profileTexts[] = {
-        {Label17, 240, 660, 0, 0, L"名　　前"},
-        {Label18, 240, 1140, 0, 0, L"ふきだし"},
-        {Label14, 240, 1620, 0, 0, L"得 意 技"},
-        {Label19, 240, 2100, 0, 0, L"サウンド"},
-    };
-    for (const Text& t : profileTexts) {
-        t.label.SetFont(kGothic);
-        t.label.SetTransparent(true);
-        t.label.SetWordWrap(false);
-        t.label.Move(px + t.left, py + t.top);
-        t.label.SetAutoSize(true);
-        t.label.SetCaption(t.caption);
-        profilePageLabels_.push_back(&t.label);
-    }
+    auto& tabProfile = Get<ui::TabStrip>(L"TabProfile");
+    tabProfile.SetImageList(&ImageList1);
+    for (int i = 1; i <= kMemberCount; ++i) tabProfile.AddTab(L"", i - 1, MemberTip(i));
 
-    TOVURI_P3_LUNCHER.SetCaption(L" ランチャー設定 ");
+    auto& ok = Get<ui::CommandButton>(L"TOVURI_OK");
+    ok.SetDefault(true);
+    ok.SetCancel(true);
 
-    END_PATROL.SetCaption(L"PATROL終了(&X)");
-    TOVURI_OK.SetCaption(L"準備完了(&C)");
-    TOVURI_OK.SetDefault(true);
-    TOVURI_OK.SetCancel(true);
-    TOVURI_KIROKU.SetCaption(L"記録(&S)");
-    TOVURI_HELP.SetCaption(L"ﾍﾙﾌﾟ(&H)");
-
-    for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{
-             &TOVURI_P1_CharaSpeed, &TOVURI_P2_PNO, &TOVURI_PRF_TNAME, &TOVURI_P2_NYUTAI, &TOVURI_P2_HOKAN,
-             &TOVURI_PRF_TMSG, &TOVURI_PRF_WAZA, &TOVURI_PRF_TSUD, &TOVURI_P2_SOUND, &TOVURI_P2_EFFECT,
-             &TOVURI_P3_LUNCHER, &TOVURI_P4_Wall, &END_PATROL, &TOVURI_OK, &TOVURI_KIROKU, &TOVURI_HELP})
-        w->SetFont(kGothic);
-
-    // Handlers.
-    SSTab1.onChange = [this] {
+    // Handlers, by name.
+    tabs.onChange = [this, &tabs] {
         const int previous = currentTab_;
-        currentTab_ = SSTab1.selected();
+        currentTab_ = tabs.selected();
         TabClick(previous);
     };
-    SSTab1.onFocus = [this] { PressMemberButton(); };
+    tabs.onFocus = [this] { PressMemberButton(); };
     ToolbarCntrol.onClick = [this](int index) { MemberButtonClick(index + 1); };
-    SliderMove.onChange = [this] { SliderMoveChange(); };
-    SliderSpeed.onChange = [this] { SliderSpeedChange(); };
-    TabProfile.onChange = [this] { SelectMember(); };
-    TOVURI_PRF_TNAME.onChange = [this] {
-        Members[CharaNo].Name = TOVURI_PRF_TNAME.text();
+    sliderMove.onChange = [this] { SliderMoveChange(); };
+    sliderSpeed.onChange = [this] { SliderSpeedChange(); };
+    tabProfile.onChange = [this] { SelectMember(); };
+    // The fields write straight into the member.
+    struct Field {
+        const wchar_t* name;
+        std::wstring MemberProfile::*value;
     };
-    TOVURI_PRF_TMSG.onChange = [this] {
-        Members[CharaNo].Message = TOVURI_PRF_TMSG.text();
-    };
-    TOVURI_PRF_TSUD.onChange = [this] {
-        Members[CharaNo].Soundfile = TOVURI_PRF_TSUD.text();
-    };
-    TOVURI_PRF_WAZA.onClick = [this] {
-        const int i = TOVURI_PRF_WAZA.listIndex();
+    for (const Field f : {Field{L"TOVURI_PRF_TNAME", &MemberProfile::Name}, Field{L"TOVURI_PRF_TMSG", &MemberProfile::Message},
+                          Field{L"TOVURI_PRF_TSUD", &MemberProfile::Soundfile}}) {
+        auto& box = Get<ui::TextBox>(f.name);
+        box.onChange = [&box, value = f.value] { Members[CharaNo].*value = box.text(); };
+        // Entering a field selects its whole text, so typing replaces it.
+        box.onFocus = [&box] { box.SelectAll(); };
+    }
+    auto& waza = Get<ui::ComboBox>(L"TOVURI_PRF_WAZA");
+    waza.onClick = [&waza] {
+        const int i = waza.listIndex();
         if (i >= 0) Members[CharaNo].TokuiWaza = std::to_wstring(i);
     };
-    // Entering a field selects its whole text, so typing replaces it.
-    for (ui::TextBox* box : {&TOVURI_PRF_TNAME, &TOVURI_PRF_TMSG, &TOVURI_PRF_TSUD})
-        box->onFocus = [box] { box->SelectAll(); };
-    TOVURI_P2_SOUND.onClick = [this] { BrowseSound(); };
-    TOVURI_P2_EFFECT.onClick = [this] { TestSound(); };
-    TOVURI_P2_NYUTAI.onClick = [this] { Enlist(); };
-    TOVURI_P2_HOKAN.onClick = [this] { StoreMember(); };
-    END_PATROL.onClick = [this] { EndPatrolClick(); };
-    TOVURI_OK.onClick = [this] { Unload(); };
-    TOVURI_KIROKU.onClick = [this] { SaveAll(); };
-    TOVURI_HELP.onClick = [this] { ShowHelp(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_SOUND").onClick = [this] { BrowseSound(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_EFFECT").onClick = [this] { TestSound(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").onClick = [this] { Enlist(); };
+    Get<ui::CommandButton>(L"TOVURI_P2_HOKAN").onClick = [this] { StoreMember(); };
+    Get<ui::CommandButton>(L"END_PATROL").onClick = [this] { EndPatrolClick(); };
+    ok.onClick = [this] { Unload(); };
+    Get<ui::CommandButton>(L"TOVURI_KIROKU").onClick = [this] { SaveAll(); };
+    Get<ui::CommandButton>(L"TOVURI_HELP").onClick = [this] { ShowHelp(); };
     showIconPicker = [this] { ShowIconPicker(icon_); };
     memberFileIO = [](int mode, const std::wstring& path) { return MemberFileIO(mode, path); };
 }
@@ -273,23 +259,27 @@ void Tovuri::OnLoad() {
     // buttons show whole.
     const double roomH = kButtonTop + kButtonHeight + kButtonMargin;
     if (ScaleHeight() < roomH) SetHeight(Height() + roomH - ScaleHeight());
-    const double roomW = SSTab1.left() + SSTab1.width() + kTabLeft;
+    auto& tabs = Get<ui::TabStrip>(L"SSTab1");
+    const double roomW = tabs.left() + tabs.width() + kTabLeft;
     if (ScaleWidth() < roomW) SetWidth(Width() + roomW - ScaleWidth());
     ui::CenterForm(*this);
     // The pages lie in the tab control; the member tabs lie under their frame.
-    SetWindowPos(TabProfile.hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(SSTab1.hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Get<ui::TabStrip>(L"TabProfile").hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(tabs.hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     // 2. The special moves.
-    TOVURI_PRF_WAZA.Clear();
-    for (int i = CommandNames.first; i <= CommandNames.last; ++i) TOVURI_PRF_WAZA.AddItem(CommandNames[i]);
+    auto& waza = Get<ui::ComboBox>(L"TOVURI_PRF_WAZA");
+    waza.Clear();
+    for (int i = CommandNames.first; i <= CommandNames.last; ++i) waza.AddItem(CommandNames[i]);
     // 3. The current member's picture.
     ShowMemberPicture();
     // 4. The greeting preview.
-    TOVURI_MSGLbl.SetCaption(TrimSpaces(Members[CharaNo].Message));
-    TOVURI_MSGLbl.SetTop(Picture1Image.top() + ui::ToTwips(Picture1.height()) / 2 - TOVURI_MSGLbl.height() / 5);
-    TOVURI_MSGLbl.SetLeft(Picture1Image.left() + 300);
-    LayoutBalloonPreview(TOVURI_MSGLbl.caption());
+    auto& greeting = Get<ui::Label>(L"TOVURI_MSGLbl");
+    const auto& preview = Get<ui::Image>(L"Picture1Image");
+    greeting.SetCaption(TrimSpaces(Members[CharaNo].Message));
+    greeting.SetTop(preview.top() + ui::ToTwips(Picture1.height()) / 2 - greeting.height() / 5);
+    greeting.SetLeft(preview.left() + 300);
+    LayoutBalloonPreview(greeting.caption());
     // 5. The members' first frames on the buttons and the tabs.
     FillImageList();
     // 6. The sliders, each with its change step.
@@ -304,7 +294,7 @@ void Tovuri::OnLoad() {
     if (prepareWallpaperPage) prepareWallpaperPage();
     // 11. The control page is the one shown.
     currentTab_ = 0;
-    SSTab1.Select(0);
+    tabs.Select(0);
     ShowPage(0);
     EnablePages(0);
     PressMemberButton();
@@ -321,15 +311,13 @@ void Tovuri::OnUnload() {
 bool Tovuri::OnKeyDown(int vk, int shift) { return FunctionKeys(vk, shift); }
 
 void Tovuri::ShowPage(int tab) {
-    TOVURI_P1_CharaSpeed.SetVisible(tab == 0);
-    for (ui::Control* c : controlPageLabels_) c->SetVisible(tab == 0);
-    TabProfile.SetVisible(tab == 1);
-    TOVURI_P2_PNO.SetVisible(tab == 1);
-    TOVURI_P2_SOUND.SetVisible(tab == 1);
-    TOVURI_P2_EFFECT.SetVisible(tab == 1);
-    for (ui::Control* c : profilePageLabels_) c->SetVisible(tab == 1);
-    TOVURI_P3_LUNCHER.SetVisible(tab == 2);
-    TOVURI_P4_Wall.SetVisible(tab == 3);
+    Get<ui::Frame>(kP1).SetVisible(tab == 0);
+    for (const wchar_t* name : kControlPageLabels) Get<ui::Control>(name).SetVisible(tab == 0);
+    for (const wchar_t* name : {L"TabProfile", kP2, L"TOVURI_P2_SOUND", L"TOVURI_P2_EFFECT"})
+        Get<ui::Windowed>(name).SetVisible(tab == 1);
+    for (const wchar_t* name : kProfilePageLabels) Get<ui::Control>(name).SetVisible(tab == 1);
+    Get<ui::Frame>(L"TOVURI_P3_LUNCHER").SetVisible(tab == 2);
+    Get<ui::Frame>(L"TOVURI_P4_Wall").SetVisible(tab == 3);
     Wallpaper.SetLabelsVisible(tab == 3);
     // The form paints its page first and every control paints itself over it again, so
     // nothing of the page left behind stays on the screen.
@@ -337,23 +325,23 @@ void Tovuri::ShowPage(int tab) {
 }
 
 void Tovuri::EnablePages(int tab) {
-    TOVURI_P1_CharaSpeed.SetEnabled(tab == 0);
-    TabProfile.SetEnabled(tab == 1);
-    TOVURI_P2_PNO.SetEnabled(tab == 1);
+    Get<ui::Frame>(kP1).SetEnabled(tab == 0);
+    Get<ui::TabStrip>(L"TabProfile").SetEnabled(tab == 1);
+    Get<ui::Frame>(kP2).SetEnabled(tab == 1);
     Launcher.SetEnabled(tab == 2);
-    TOVURI_P4_Wall.SetEnabled(tab == 3);
+    Get<ui::Frame>(L"TOVURI_P4_Wall").SetEnabled(tab == 3);
 }
 
 void Tovuri::TabClick(int previous) {
     // 1.
-    Launcher.PageChanged(previous, SSTab1.selected());
+    const int tab = Get<ui::TabStrip>(L"SSTab1").selected();
+    Launcher.PageChanged(previous, tab);
     // 2. Leaving the wallpaper page prepares it again, under the hourglass.
     if (previous == 3) {
         ui::Hourglass wait;
         if (prepareWallpaperPage) prepareWallpaperPage();
     }
     // 3.
-    const int tab = SSTab1.selected();
     ShowPage(tab);
     EnablePages(tab);
     switch (tab) {
@@ -380,18 +368,20 @@ void Tovuri::TabClick(int previous) {
 void Tovuri::LayoutBalloonPreview(const std::wstring& text) {
     // 1. and 2.
     const double w0 = std::round(ui::ToTwips(Picture1.width()));
-    TOVURI_MSGLbl.SetLeft(Picture1Image.left() + 300);
+    auto& greeting = Get<ui::Label>(L"TOVURI_MSGLbl");
+    auto& preview = Get<ui::Image>(L"Picture1Image");
+    greeting.SetLeft(preview.left() + 300);
     double b = 0;
     if (FukidashiType != 0) {
         // 3. A balloon of fixed width.
-        TOVURI_MSGLbl.SetWidth(FukidashiWidht);
+        greeting.SetWidth(FukidashiWidht);
         b = static_cast<double>(FukidashiWidht) + 200;
     } else {
         // 4. As wide as the text, within bounds.
-        TOVURI_MSGLbl.SetCaption(TrimSpaces(text));
-        if (TOVURI_MSGLbl.width() < 1240) TOVURI_MSGLbl.SetWidth(1240);
-        if (TOVURI_MSGLbl.width() > 3000) TOVURI_MSGLbl.SetWidth(3000);
-        b = std::round(TOVURI_MSGLbl.width() + 200);
+        greeting.SetCaption(TrimSpaces(text));
+        if (greeting.width() < 1240) greeting.SetWidth(1240);
+        if (greeting.width() > 3000) greeting.SetWidth(3000);
+        b = std::round(greeting.width() + 200);
     }
     // 5.
     const double f = std::round(b + 15 * ui::ScreenWidth() / GetSystemMetrics(SM_CXSCREEN));
@@ -399,8 +389,8 @@ void Tovuri::LayoutBalloonPreview(const std::wstring& text) {
     // 6.
     Picture1.Resize(ui::ToPixels(b), Picture1.height());
     DrawBalloonShape(Picture1, 2);
-    Picture1Image.SetPicture(Picture1.Image());
-    Picture1Image.SetWidth(ui::ToTwips(Picture1.width()));
+    preview.SetPicture(Picture1.Image());
+    preview.SetWidth(ui::ToTwips(Picture1.width()));
 }
 
 void Tovuri::SaveAll() {

@@ -11,15 +11,12 @@
 #include "desktop/wallpaper_page.h"
 #include "launcher/launcher_page.h"
 #include "ui/bars.h"
-#include "ui/buttons.h"
-#include "ui/controls.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
-#include "ui/lists.h"
-#include "ui/ranges.h"
 #include "ui/surface.h"
-#include "ui/text_box.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,45 +32,21 @@ public:
     explicit Tovuri(HICON icon);
     ~Tovuri() override;
 
-    // --- the frame ---
-    ui::TabStrip SSTab1;
-
-    // Control page (tab 0).
-    ui::Frame TOVURI_P1_CharaSpeed;
+    // Every control is built from the dialog's table and found by its name (Get); these are
+    // what a row cannot make. The member buttons show the members' first frames, one image
+    // each in ImageList1; Picture1 is the greeting preview's drawing, shown by the image
+    // Picture1Image.
     ui::ImageList ImageList1;
     ui::ButtonBar ToolbarCntrol;
-    ui::Slider SliderMove;
-    ui::Slider SliderSpeed;
-    ui::Image NOW_CR;
-    ui::Surface Picture1;  // the greeting preview, shown by its image below
-    ui::Image Picture1Image;
-    ui::Label TOVURI_MSGLbl;
-    ui::Label Label5, Label1, Label4, SliderMoveLbl;
-    ui::Label Label6, Label11, Label2, Label3, SliderSpeedLbl;
+    ui::Surface Picture1;
 
-    // Profile page (tab 1).
-    ui::TabStrip TabProfile;
-    ui::Frame TOVURI_P2_PNO;
-    ui::TextBox TOVURI_PRF_TNAME;
-    ui::CommandButton TOVURI_P2_NYUTAI;
-    ui::CommandButton TOVURI_P2_HOKAN;
-    ui::TextBox TOVURI_PRF_TMSG;
-    ui::ComboBox TOVURI_PRF_WAZA;
-    ui::TextBox TOVURI_PRF_TSUD;
-    ui::CommandButton TOVURI_P2_SOUND;
-    ui::CommandButton TOVURI_P2_EFFECT;
-    ui::Label Label17, Label18, Label14, Label19;
+private:
+    // The table is built here, so that the pages below are made in the frames it built.
+    bool built_;
 
-    // Launcher page (tab 2) and wallpaper page (tab 3): their own controls go into these.
-    ui::Frame TOVURI_P3_LUNCHER;
-    LauncherPage Launcher;  // the launcher page's controls, in TOVURI_P3_LUNCHER
-    ui::Frame TOVURI_P4_Wall;
+public:
+    LauncherPage Launcher;    // the launcher page's controls, in TOVURI_P3_LUNCHER
     WallpaperPage Wallpaper;  // the wallpaper page's controls, in TOVURI_P4_Wall
-
-    ui::CommandButton END_PATROL;
-    ui::CommandButton TOVURI_OK;
-    ui::CommandButton TOVURI_KIROKU;
-    ui::CommandButton TOVURI_HELP;
 
     // --- what the dialog calls outside itself ---
     // The file selection dialog: the chosen path, or nothing. Unset, "サウンド参照(&W)"
@@ -131,8 +104,8 @@ private:
     void ShowMemberPicture();
     void ShowPreview();
 
-    std::vector<ui::Control*> controlPageLabels_;
-    std::vector<ui::Control*> profilePageLabels_;
+    bool BuildTable();
+    void ShowPageControls(std::initializer_list<const wchar_t*> names, bool on) const;
     HICON icon_;
     int helpContext_ = 5000;
     int currentTab_ = 0;

@@ -72,7 +72,7 @@ const ui::ControlRow kSystemInfoTable[] = {
     {L"SystemIfo", K::Label, L"FrameOPSys", 12, 180, 3300, 6100, 255, nullptr, &kGothic, -1},
     // The disk page.
     {L"DriveInfoDrive",  K::ComboBox, L"FrameDiskFree", -1, 180,  360, 1995, 315,  nullptr,        &kGothic,     5},
-    {L"ComboFreeSize",   K::ComboBox, L"FrameDiskFree", -1, 2280, 360, 735,  315,  nullptr,        &kGothic,     6},
+    {L"ComboFreeSize",   K::TypedComboBox,L"FrameDiskFree", -1, 2280, 360, 735,  315,  nullptr,        &kGothic,     6},
     {L"Label2",          K::Label,    L"FrameDiskFree", 0,  3060, 420, 915,  315,  L"MB以下で",    &kGothic,     -1},
     {L"Label2",          K::Label,    L"FrameDiskFree", 1,  4500, 420, 1095, 315,  L"その半分で",  &kGothic,     -1},
     {L"ImagePatrolCar",  K::Image,    L"FrameDiskFree", 0,  3960, 240, 480,  480,  nullptr,        nullptr,      -1},
@@ -86,92 +86,51 @@ ui::Picture Slot(int n) { return n >= ImageStore.first && n <= ImageStore.last ?
 
 TovuriS::TovuriS(HICON icon)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true, nullptr, true, /*hiddenOwner*/ true}),
-      TOVURIL_PN(*this),
-      TOVURIS_ICO(*this),
-      Label1(*this),
-      // The frames first: they stay below the controls drawn over them.
-      FrameOPSys(*this, 0, 0, 0, 0),
-      FrameDiskFree(*this, 0, 0, 0, 0),
-      FrameChaing(*this, 0, 0, 0, 0),
-      TOVURIS_OK(*this, 0, 0, 0, 0),
-      TOVURIT_HELP(*this, 0, 0, 0, 0),
       DriveInfoDrive(*this, 0, 0, 0, 0),
-      ComboFreeSize(*this, ui::ComboStyle::DropDown, 0, 0, 0, 0),
-      DriveInfoLabel(*this),
       tmrSysInfo(*this, 1000, true, [this] { Tick(); }),
-      mbLabel_(*this),
-      halfLabel_(*this),
-      carImage_(*this),
-      ambulanceImage_(*this),
-      darkLine_(*this),
-      lightLine_(*this),
       icon_(icon) {
     Move(0, 0, 6660, 5115);
     SetCaption(kCaption);
+    Build(kSystemInfoTable, {{L"DriveInfoDrive", DriveInfoDrive}});
 
-    // The report's lines, each one with the text the report begins it with.
+    // What a row does not hold: the report's lines begin with their texts, the panel's
+    // colour, how the labels draw, the default and cancel button, the etched rule of the
+    // disk page. Then the handlers, by name.
+    for (int i = 0; i <= 12; ++i)
+        if (const wchar_t* prefix = kSystemIfoPrefix[static_cast<std::size_t>(i)]) Get<ui::Label>(L"SystemIfo", i).SetCaption(prefix);
+    Get<ui::Label>(L"TOVURIL_PN").SetBackColor(GetSysColor(COLOR_BTNFACE));
+    auto& ok = Get<ui::CommandButton>(L"TOVURIS_OK");
+    ok.SetDefault(true);
+    ok.SetCancel(true);
+    darkLine_.emplace(*this);
+    lightLine_.emplace(*this);
+    darkLine_->Set(kFrameLeft + 180, kFrameTop + 780, kFrameLeft + 6060, kFrameTop + 780);
+    darkLine_->SetColor(kEtchDark);
+    lightLine_->Set(kFrameLeft + 180, kFrameTop + 790, kFrameLeft + 6060, kFrameTop + 790);
+    lightLine_->SetColor(kEtchLight);
+    std::vector<ui::Label*> labels{&Get<ui::Label>(L"Label1"), &Get<ui::Label>(L"Label2", 0), &Get<ui::Label>(L"Label2", 1)};
+    for (ui::Label* l : labels) l->SetWordWrap(false);
+    labels.push_back(&Get<ui::Label>(L"DriveInfoLabel"));
     for (int i = 0; i <= 12; ++i) {
-        auto l = std::make_unique<ui::Label>(*this);
-        if (kSystemIfoPrefix[static_cast<std::size_t>(i)]) l->SetCaption(kSystemIfoPrefix[static_cast<std::size_t>(i)]);
-        systemIfo_[static_cast<std::size_t>(i)] = std::move(l);
+        Get<ui::Label>(L"SystemIfo", i).SetWordWrap(false);
+        labels.push_back(&Get<ui::Label>(L"SystemIfo", i));
     }
-    ui::LayOut(kSystemInfoTable, {{L"TOVURIL_PN", TOVURIL_PN},
-                                  {L"TOVURIS_ICO", TOVURIS_ICO},
-                                  {L"Label1", Label1},
-                                  {L"FrameOPSys", FrameOPSys},
-                                  {L"FrameDiskFree", FrameDiskFree},
-                                  {L"FrameChaing", FrameChaing},
-                                  {L"TOVURIS_OK", TOVURIS_OK},
-                                  {L"TOVURIT_HELP", TOVURIT_HELP},
-                                  {L"SystemIfo", SystemIfo(0), 0},
-                                  {L"SystemIfo", SystemIfo(1), 1},
-                                  {L"SystemIfo", SystemIfo(2), 2},
-                                  {L"SystemIfo", SystemIfo(3), 3},
-                                  {L"SystemIfo", SystemIfo(4), 4},
-                                  {L"SystemIfo", SystemIfo(5), 5},
-                                  {L"SystemIfo", SystemIfo(6), 6},
-                                  {L"SystemIfo", SystemIfo(7), 7},
-                                  {L"SystemIfo", SystemIfo(8), 8},
-                                  {L"SystemIfo", SystemIfo(9), 9},
-                                  {L"SystemIfo", SystemIfo(10), 10},
-                                  {L"SystemIfo", SystemIfo(11), 11},
-                                  {L"SystemIfo", SystemIfo(12), 12},
-                                  {L"DriveInfoDrive", DriveInfoDrive},
-                                  {L"ComboFreeSize", ComboFreeSize},
-                                  {L"Label2", mbLabel_, 0},
-                                  {L"Label2", halfLabel_, 1},
-                                  {L"ImagePatrolCar", carImage_, 0},
-                                  {L"ImagePatrolCar", ambulanceImage_, 1},
-                                  {L"DriveInfoLabel", DriveInfoLabel}});
-
-    // What a row does not hold: the panel's colour, how the labels draw, the default and
-    // cancel button, the etched rule of the disk page. Then the handlers, by name.
-    TOVURIL_PN.SetBackColor(GetSysColor(COLOR_BTNFACE));
-    TOVURIS_OK.SetDefault(true);
-    TOVURIS_OK.SetCancel(true);
-    darkLine_.Set(kFrameLeft + 180, kFrameTop + 780, kFrameLeft + 6060, kFrameTop + 780);
-    darkLine_.SetColor(kEtchDark);
-    lightLine_.Set(kFrameLeft + 180, kFrameTop + 790, kFrameLeft + 6060, kFrameTop + 790);
-    lightLine_.SetColor(kEtchLight);
-    std::vector<ui::Label*> labels{&Label1, &mbLabel_, &halfLabel_, &DriveInfoLabel};
-    for (auto& l : systemIfo_) labels.push_back(l.get());
     for (ui::Label* l : labels) l->SetTransparent(true);
-    for (ui::Label* l : {&Label1, &mbLabel_, &halfLabel_}) l->SetWordWrap(false);
-    for (auto& l : systemIfo_) l->SetWordWrap(false);
 
-    FrameChaing.onClick = [this] { SwitchPage(); };
-    TOVURIS_OK.onClick = [this] { Ok(); };
-    TOVURIT_HELP.onClick = [this] {
+    auto& threshold = Get<ui::ComboBox>(L"ComboFreeSize");
+    Get<ui::CommandButton>(L"FrameChaing").onClick = [this] { SwitchPage(); };
+    ok.onClick = [this] { Ok(); };
+    Get<ui::CommandButton>(L"TOVURIT_HELP").onClick = [this] {
         host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath,
                                      systemPageShown() ? kSystemHelp : kDiskHelp);
     };
     DriveInfoDrive.onChange = [this] { DriveChanged(); };
     DriveInfoDrive.onError = [this](const std::wstring& text) { DriveRefused(text); };
-    ComboFreeSize.onChange = [this] { ThresholdChanged(ComboFreeSize.text()); };
-    ComboFreeSize.onClick = [this] {
+    threshold.onChange = [this, &threshold] { ThresholdChanged(threshold.text()); };
+    threshold.onClick = [this, &threshold] {
         // The edit part takes the picked item only after this notification.
-        const int i = ComboFreeSize.listIndex();
-        if (i >= 0) ThresholdChanged(ComboFreeSize.itemText(i));
+        const int i = threshold.listIndex();
+        if (i >= 0) ThresholdChanged(threshold.itemText(i));
     };
 }
 
@@ -187,17 +146,18 @@ void TovuriS::OnLoad() {
     const double room = kFrameTop + kFrameHeight + kFrameMargin;
     if (ScaleHeight() < room) SetHeight(Height() + room - ScaleHeight());
 
-    FrameOPSys.Move(kFrameLeft, kFrameTop);
-    FrameDiskFree.Move(kFrameLeft, kFrameTop);
+    Get<ui::Frame>(L"FrameOPSys").Move(kFrameLeft, kFrameTop);
+    Get<ui::Frame>(L"FrameDiskFree").Move(kFrameLeft, kFrameTop);
 
     // The disk page: the watched drive (its change rule runs), the threshold, the pictures.
     if (InfoFreeDisk.size() >= 1) DriveInfoDrive.SetDrive(InfoFreeDisk[0]);
     // The list first: filling it empties the edit part.
-    ComboFreeSize.Clear();
-    for (int t : kThresholds) ComboFreeSize.AddItem(std::to_wstring(t));
-    ComboFreeSize.SetText(std::to_wstring(InfoFreeSize));
-    carImage_.SetPicture(Slot(kPatrolCarSlot));
-    ambulanceImage_.SetPicture(Slot(kAmbulanceSlot + 1));
+    auto& threshold = Get<ui::ComboBox>(L"ComboFreeSize");
+    threshold.Clear();
+    for (int t : kThresholds) threshold.AddItem(std::to_wstring(t));
+    threshold.SetText(std::to_wstring(InfoFreeSize));
+    Get<ui::Image>(L"ImagePatrolCar", 0).SetPicture(Slot(kPatrolCarSlot));
+    Get<ui::Image>(L"ImagePatrolCar", 1).SetPicture(Slot(kAmbulanceSlot + 1));
     flash_ = false;
 
     ShowSystemPage(true);
@@ -207,12 +167,13 @@ void TovuriS::OnLoad() {
 void TovuriS::OnUnload() { dialogOpen_.reset(); }
 
 void TovuriS::ShowSystemPage(bool system) {
-    FrameOPSys.SetVisible(system);
-    for (auto& l : systemIfo_) l->SetVisible(system);
-    FrameDiskFree.SetVisible(!system);
-    for (ui::Label* l : {&mbLabel_, &halfLabel_, &DriveInfoLabel}) l->SetVisible(!system);
-    for (ui::Image* i : {&carImage_, &ambulanceImage_}) i->SetVisible(!system);
-    for (ui::Line* l : {&darkLine_, &lightLine_}) l->SetVisible(!system);
+    Get<ui::Frame>(L"FrameOPSys").SetVisible(system);
+    for (int i = 0; i <= 12; ++i) Get<ui::Label>(L"SystemIfo", i).SetVisible(system);
+    Get<ui::Frame>(L"FrameDiskFree").SetVisible(!system);
+    for (ui::Label* l : {&Get<ui::Label>(L"Label2", 0), &Get<ui::Label>(L"Label2", 1), &Get<ui::Label>(L"DriveInfoLabel")})
+        l->SetVisible(!system);
+    for (int i : {0, 1}) Get<ui::Image>(L"ImagePatrolCar", i).SetVisible(!system);
+    for (ui::Line* l : {&*darkLine_, &*lightLine_}) l->SetVisible(!system);
 }
 
 void TovuriS::Tick() {
@@ -225,10 +186,10 @@ void TovuriS::Tick() {
 void TovuriS::Refresh() {
     host::SystemReport& sys = host::systemReport();
     auto set = [this](int i, const std::wstring& value) {
-        SystemIfo(i).SetCaption(std::wstring(kSystemIfoPrefix[static_cast<std::size_t>(i)]) + value);
+        Get<ui::Label>(L"SystemIfo", i).SetCaption(std::wstring(kSystemIfoPrefix[static_cast<std::size_t>(i)]) + value);
     };
     host::OsVersion v;
-    if (sys.Version(v)) SystemIfo(0).SetCaption(L"   " + OsText(v));
+    if (sys.Version(v)) Get<ui::Label>(L"SystemIfo", 0).SetCaption(L"   " + OsText(v));
     set(1, ProcessorText(sys.ProcessorType()));
     host::MemoryReport m;
     if (sys.Memory(m)) {
@@ -258,7 +219,7 @@ void TovuriS::Refresh() {
                 return MouseText(buttons, wheel);
             }));
     else
-        SystemIfo(9).SetCaption(kNoMouse);
+        Get<ui::Label>(L"SystemIfo", 9).SetCaption(kNoMouse);
     set(10, driver(L"network.drv", [&sys] { return sys.NetworkAdapter(); }));
     set(11, driver(L"language.dll", [&sys] { return sys.UiLanguageName(); }));
     set(12, driver(L"keyboard.typ", [&sys] {
@@ -270,27 +231,27 @@ void TovuriS::Refresh() {
 
 void TovuriS::SwitchPage() {
     if (systemPageShown()) {
-        FrameChaing.SetEnabled(false);
+        Get<ui::CommandButton>(L"FrameChaing").SetEnabled(false);
         SetCaption(kSurveyCaption);
         // The caption shows before the drives are touched: they can take a while.
         UpdateWindow(hwnd());
         Survey();
         SetCaption(kCaption);
-        FrameChaing.SetEnabled(true);
+        Get<ui::CommandButton>(L"FrameChaing").SetEnabled(true);
         ShowSystemPage(false);
-        FrameChaing.SetCaption(L"&<<");
+        Get<ui::CommandButton>(L"FrameChaing").SetCaption(L"&<<");
         tmrSysInfo.SetInterval(500);
         for (int i = 0; i < 4; ++i) ui::DoEvents();
     } else {
         ShowSystemPage(true);
-        FrameChaing.SetCaption(L"&>>");
+        Get<ui::CommandButton>(L"FrameChaing").SetCaption(L"&>>");
         tmrSysInfo.SetInterval(1000);
     }
 }
 
 void TovuriS::Survey() {
     QuietDriveErrors quiet;
-    DriveInfoLabel.SetCaption(L"");
+    Get<ui::Label>(L"DriveInfoLabel").SetCaption(L"");
     std::wstring text;
     for (int i = 0; i < DriveInfoDrive.listCount(); ++i) {
         const std::wstring entry = DriveInfoDrive.itemText(i);
@@ -298,7 +259,7 @@ void TovuriS::Survey() {
         std::uint64_t freeBytes = 0;
         const bool readable = host::disks().DiskFreeBytes(root, freeBytes);
         text += SurveyLine(entry, host::disks().DriveType(root), readable, freeBytes) + L"\r";
-        DriveInfoLabel.SetCaption(text);
+        Get<ui::Label>(L"DriveInfoLabel").SetCaption(text);
     }
 }
 
@@ -306,8 +267,8 @@ void TovuriS::Animate() {
     for (int i = 0; i < 4; ++i) ui::DoEvents();
     if (!loaded()) return;  // closed while the events ran
     flash_ = !flash_;
-    carImage_.SetPicture(Slot(flash_ ? kPatrolCarSlot + 1 : kPatrolCarSlot));
-    ambulanceImage_.SetPicture(Slot(flash_ ? kAmbulanceSlot : kAmbulanceSlot + 1));
+    Get<ui::Image>(L"ImagePatrolCar", 0).SetPicture(Slot(flash_ ? kPatrolCarSlot + 1 : kPatrolCarSlot));
+    Get<ui::Image>(L"ImagePatrolCar", 1).SetPicture(Slot(flash_ ? kAmbulanceSlot : kAmbulanceSlot + 1));
 }
 
 void TovuriS::DriveChanged() {
@@ -336,10 +297,10 @@ void TovuriS::ThresholdChanged(const std::wstring& text) {
     const ThresholdOutcome o = ThresholdEntry(text, InfoFreeSize);
     if (!o.accepted) {
         host::prompts().ShowMessage(hwnd(), kBadThreshold, kAppTitle, MB_OK | MB_ICONEXCLAMATION);
-        ComboFreeSize.SetText(o.boxText);
+        Get<ui::ComboBox>(L"ComboFreeSize").SetText(o.boxText);
         return;
     }
-    if (o.boxText != text) ComboFreeSize.SetText(o.boxText);
+    if (o.boxText != text) Get<ui::ComboBox>(L"ComboFreeSize").SetText(o.boxText);
     InfoFreeSize = o.value;
 }
 
@@ -361,7 +322,7 @@ void SystemInformationCommand(HICON icon) {
     g_form = std::make_unique<TovuriS>(icon);
     if (g_form->Load()) {
         ui::CenterForm(*g_form);
-        g_form->TOVURIS_ICO.SetPicture(Slot(2 * CharaNo));
+        g_form->Get<ui::Image>(L"TOVURIS_ICO").SetPicture(Slot(2 * CharaNo));
         g_form->ShowModal();
     }
     g_form.reset();

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "core/dialog_open.h"
-#include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/file_lists.h"
 #include "ui/form.h"
-#include "ui/lists.h"
 #include "ui/timer.h"
 
 #include <array>
@@ -23,21 +22,13 @@ public:
     explicit TovuriS(HICON icon);
     ~TovuriS() override;
 
-    ui::Label TOVURIL_PN;
-    ui::Image TOVURIS_ICO;
-    ui::Label Label1;
-    ui::Frame FrameOPSys;
-    ui::Frame FrameDiskFree;
-    ui::CommandButton FrameChaing;
-    ui::CommandButton TOVURIS_OK;
-    ui::CommandButton TOVURIT_HELP;
+    // The drive list of the disk page; every other control is built from the window's table
+    // and found by its name (Get): the panel TOVURIL_PN, the two pages' frames FrameOPSys
+    // and FrameDiskFree, the report's lines SystemIfo(0..12), the threshold ComboFreeSize,
+    // the warning pictures ImagePatrolCar(0..1) and the rest by their own names.
     ui::DriveList DriveInfoDrive;
-    ui::ComboBox ComboFreeSize;
-    ui::Label& SystemIfo(int i) { return *systemIfo_[i < 0 || i > 12 ? 0 : i]; }
-    ui::Label& Label2(int i) { return i == 0 ? mbLabel_ : halfLabel_; }
-    ui::Image& ImagePatrolCar(int i) { return i == 0 ? carImage_ : ambulanceImage_; }
-    ui::Line& Line1(int i) { return i == 0 ? darkLine_ : lightLine_; }
-    ui::Label DriveInfoLabel;
+    // The etched rule of the disk page.
+    ui::Line& Line1(int i) { return i == 0 ? *darkLine_ : *lightLine_; }
     ui::Timer tmrSysInfo;
 
     // Rewrites SystemIfo(0) to SystemIfo(12) from the system's values.
@@ -45,7 +36,7 @@ public:
     // FrameChaing: from the system page to the disk page (surveying the drives) and back.
     void SwitchPage();
     void Survey();
-    bool systemPageShown() const { return FrameOPSys.visible(); }
+    bool systemPageShown() const { return Get<ui::Frame>(L"FrameOPSys").visible(); }
 
 protected:
     void OnLoad() override;
@@ -62,10 +53,8 @@ private:
     void ThresholdChanged(const std::wstring& text);
     void Ok();
 
-    std::array<std::unique_ptr<ui::Label>, 13> systemIfo_;
-    ui::Label mbLabel_, halfLabel_;
-    ui::Image carImage_, ambulanceImage_;
-    ui::Line darkLine_, lightLine_;
+    // Made after the table's controls, so drawn over the panel behind them.
+    std::optional<ui::Line> darkLine_, lightLine_;
     HICON icon_;
     bool flash_ = false;    // which frame of each warning pair shows
 };

@@ -148,70 +148,57 @@ const ui::ControlRow kPropertiesTable[] = {
 
 }  // namespace
 
+namespace {
+
+// The check boxes that each show one stored on/off value: any value but 0 shows checked,
+// and OK stores -1 or 0 as the box ends.
+struct FlagBox {
+    const wchar_t* box;
+    std::int16_t* value;
+};
+const FlagBox kFlagBoxes[] = {
+    {L"CharaTop", &TopWindowCheck},
+    {L"TovuriP_ScrenSaver", &ScreenSaver},
+    {L"TovuriP_RandomMsg", &RandomMessage},
+    {L"AllMonitorsCheck", &AllMonitors},
+};
+
+}  // namespace
+
 TovuriP::TovuriP(HICON icon, std::wstring programPath)
     : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, GetSysColor(COLOR_BTNFACE), true,
                              nullptr, true, /*hiddenOwner*/ true}),
-      CharaTop(*this, 0, 0, 0, 0),
-      TovuriP_ScrenSaver(*this, 0, 0, 0, 0),
-      TovuriP_RandomMsg(*this, 0, 0, 0, 0),
       AutoRerunTime(*this, 0, 0, 0, 0),
-      Frame2(*this, 0, 0, 0, 0),
-      AllMonitorsCheck(*this, 0, 0, 0, 0),
-      StartWithWindows(*this, 0, 0, 0, 0),
-      TOVURIP_OK(*this, 0, 0, 0, 0),
-      TOVURIT_PNL_CANCEL(*this, 0, 0, 0, 0),
-      TOVURIP_HELP(*this, 0, 0, 0, 0),
-      label1Delay_(*this),
-      label1Seconds_(*this),
-      sise0_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
-      sise1_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
-      sise2_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
-      sise3_(*this, FukidashiSiseGroup, 0, 0, 0, 0),
-      sise_{&sise0_, &sise1_, &sise2_, &sise3_},
       icon_(icon),
       programPath_(std::move(programPath)) {
     Move(0, 0, 5385, 5655);
     SetCaption(L"ケソマルのプロパティ");
-    ui::LayOut(kPropertiesTable, {{L"CharaTop", CharaTop},
-                                  {L"TovuriP_ScrenSaver", TovuriP_ScrenSaver},
-                                  {L"TovuriP_RandomMsg", TovuriP_RandomMsg},
-                                  {L"Label1", label1Delay_, 0},
-                                  {L"AutoRerunTime", AutoRerunTime},
-                                  {L"Label1", label1Seconds_, 1},
-                                  {L"Frame2", Frame2},
-                                  {L"FukidashiSise", sise0_, 0},
-                                  {L"FukidashiSise", sise1_, 1},
-                                  {L"FukidashiSise", sise2_, 2},
-                                  {L"FukidashiSise", sise3_, 3},
-                                  {L"AllMonitorsCheck", AllMonitorsCheck},
-                                  {L"StartWithWindows", StartWithWindows},
-                                  {L"TOVURIP_OK", TOVURIP_OK},
-                                  {L"TOVURIT_PNL_CANCEL", TOVURIT_PNL_CANCEL},
-                                  {L"TOVURIP_HELP", TOVURIP_HELP}});
+    Build(kPropertiesTable, {{L"AutoRerunTime", AutoRerunTime}});
 
     // What a row does not hold: the delay label names the field its mnemonic reaches, the
     // labels show the dialog behind them, and the default and cancel buttons. Then the
     // handlers, by name.
-    label1Delay_.SetMnemonicTarget(&AutoRerunTime);
-    for (ui::Label* l : {&label1Delay_, &label1Seconds_}) {
-        l->SetTransparent(true);
-        l->SetWordWrap(false);
+    Get<ui::Label>(L"Label1", 0).SetMnemonicTarget(&AutoRerunTime);
+    for (int i : {0, 1}) {
+        Get<ui::Label>(L"Label1", i).SetTransparent(true);
+        Get<ui::Label>(L"Label1", i).SetWordWrap(false);
     }
-    TOVURIP_OK.SetDefault(true);
-    TOVURIT_PNL_CANCEL.SetCancel(true);
-    TovuriP_ScrenSaver.onClick = [this] { screenSaver_ = Flag(TovuriP_ScrenSaver.value() != 0); };
-    TovuriP_RandomMsg.onClick = [this] { randomMessage_ = Flag(TovuriP_RandomMsg.value() != 0); };
-    AllMonitorsCheck.onClick = [this] { allMonitors_ = Flag(AllMonitorsCheck.value() != 0); };
-    // CharaTop and StartWithWindows are read at OK.
+    auto& ok = Get<ui::CommandButton>(L"TOVURIP_OK");
+    auto& cancel = Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL");
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    // The on/off boxes and StartWithWindows are read at OK.
     for (int i = 0; i < 4; ++i)
-        sise_[i]->onClick = [this, i] { balloonType_ = static_cast<std::int16_t>(i); };
+        Get<ui::OptionButton>(L"FukidashiSise", i).onClick = [this, i] { balloonType_ = static_cast<std::int16_t>(i); };
     AutoRerunTime.onChange = [this] { DelayChanged(); };
-    TOVURIP_OK.onClick = [this] { Ok(); };
-    TOVURIT_PNL_CANCEL.onClick = [this] { Unload(); };
-    TOVURIP_HELP.onClick = [] {
+    ok.onClick = [this] { Ok(); };
+    cancel.onClick = [this] { Unload(); };
+    Get<ui::CommandButton>(L"TOVURIP_HELP").onClick = [] {
         host::help().ShowHelpContext(CharacterWindow().hwnd(), HelpFilePath, kHelpContext);
     };
 }
+
+std::int16_t TovuriP::FlagOf(const wchar_t* box) const { return Flag(Get<ui::CheckBox>(box).value() != 0); }
 
 TovuriP::~TovuriP() {
     Unload();
@@ -221,13 +208,8 @@ void TovuriP::OnLoad() {
     dialogOpen_.emplace();
     if (icon_) SetIcon(icon_);
 
-    screenSaver_ = ScreenSaver;
-    topWindow_ = TopWindowCheck;
     balloonType_ = FukidashiType;
     rerunTime_ = kesomaru::AutoRerunTime;  // the setting, not the field of that name
-    randomMessage_ = RandomMessage;
-    // Any value but 0 is on; the copy holds the box's own value, so OK stores -1 for on.
-    allMonitors_ = Flag(AllMonitors != 0);
 
     // Another tool may have changed the Run key since the last opening; a key that
     // cannot be read names nothing.
@@ -235,15 +217,12 @@ void TovuriP::OnLoad() {
     startsWithWindows_ = host::desktop().ReadUserText(kRunKey, kRunValueName, run) &&
                          RunValueNamesProgram(run, programPath_);
 
-    CharaTop.SetValue(topWindow_ != 0);
-    TovuriP_ScrenSaver.SetValue(screenSaver_ != 0);
-    TovuriP_RandomMsg.SetValue(randomMessage_ != 0);
-    AllMonitorsCheck.SetValue(allMonitors_ != 0);
-    StartWithWindows.SetValue(startsWithWindows_);
+    for (const FlagBox& f : kFlagBoxes) Get<ui::CheckBox>(f.box).SetValue(*f.value != 0);
+    Get<ui::CheckBox>(L"StartWithWindows").SetValue(startsWithWindows_);
     // Runs the field's rule, as typing would: a stored value out of range shows clamped.
     AutoRerunTime.SetText(std::to_wstring(rerunTime_));
     // A type out of range chooses none rather than a wrong one.
-    FukidashiSiseGroup.Select(balloonType_);
+    Group(L"FukidashiSise").Select(balloonType_);
 }
 
 void TovuriP::OnUnload() { dialogOpen_.reset(); }
@@ -278,17 +257,14 @@ void TovuriP::DelayChanged() {
 }
 
 void TovuriP::Ok() {
-    ScreenSaver = screenSaver_;
+    for (const FlagBox& f : kFlagBoxes) *f.value = FlagOf(f.box);
     FukidashiType = balloonType_;
     kesomaru::AutoRerunTime = rerunTime_;
-    RandomMessage = randomMessage_;
-    TopWindowCheck = Flag(CharaTop.value() != 0);
     FukidashiWidht = BalloonWidthForType(FukidashiType);
-    AllMonitors = allMonitors_;
 
     // The Run key only when the box was changed: a value of another program's path under
     // our name stays unless the box is checked, and nothing else in the key is touched.
-    const bool wanted = StartWithWindows.value() != 0;
+    const bool wanted = Get<ui::CheckBox>(L"StartWithWindows").value() != 0;
     if (wanted != startsWithWindows_) {
         host::DesktopSettings& d = host::desktop();
         const bool done = wanted ? d.WriteUserTextCreating(kRunKey, kRunValueName, RunValueFor(programPath_))

@@ -7,8 +7,7 @@
 
 #include "core/dialog_open.h"
 #include "talk/talk_state.h"
-#include "ui/buttons.h"
-#include "ui/controls.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
 #include "ui/text_box.h"
 
@@ -47,27 +46,17 @@ public:
     TovuriP(HICON icon, std::wstring programPath);
     ~TovuriP() override;
 
-    ui::CheckBox CharaTop;
-    ui::CheckBox TovuriP_ScrenSaver;
-    ui::CheckBox TovuriP_RandomMsg;
+    // The delay field; every other control is built from the dialog's table and found by
+    // its name (Get).
     DelayBox AutoRerunTime;
-    ui::Frame Frame2;
-    ui::OptionGroup FukidashiSiseGroup;
-    ui::OptionButton& FukidashiSise(int i) { return *sise_[i < 0 || i > 3 ? 0 : i]; }
-    ui::CheckBox AllMonitorsCheck;
-    ui::CheckBox StartWithWindows;
-    ui::CommandButton TOVURIP_OK;
-    ui::CommandButton TOVURIT_PNL_CANCEL;
-    ui::CommandButton TOVURIP_HELP;
-    ui::Label& Label1(int i) { return i == 0 ? label1Delay_ : label1Seconds_; }
 
-    // The dialog's copies while it is open.
-    std::int16_t screenSaverCopy() const { return screenSaver_; }
-    std::int16_t randomMessageCopy() const { return randomMessage_; }
-    std::int16_t topWindowCopy() const { return topWindow_; }
+    // The dialog's copies while it is open: an on/off box holds its own, as -1 or 0.
+    std::int16_t screenSaverCopy() const { return FlagOf(L"TovuriP_ScrenSaver"); }
+    std::int16_t randomMessageCopy() const { return FlagOf(L"TovuriP_RandomMsg"); }
+    std::int16_t topWindowCopy() const { return FlagOf(L"CharaTop"); }
     std::int16_t balloonTypeCopy() const { return balloonType_; }
     std::int32_t rerunTimeCopy() const { return rerunTime_; }
-    std::int16_t allMonitorsCopy() const { return allMonitors_; }
+    std::int16_t allMonitorsCopy() const { return FlagOf(L"AllMonitorsCheck"); }
 
 protected:
     void OnLoad() override;
@@ -78,21 +67,11 @@ private:
     std::optional<DialogOpenGuard> dialogOpen_;  // from load to unload
     void DelayChanged();
     void Ok();
-
-    ui::Label label1Delay_;
-    ui::Label label1Seconds_;
-    ui::OptionButton sise0_, sise1_, sise2_, sise3_;
-    ui::OptionButton* sise_[4];
+    std::int16_t FlagOf(const wchar_t* box) const;
 
     HICON icon_;
-
-    std::int16_t screenSaver_ = 0;
-    std::int16_t topWindow_ = 0;
     std::int16_t balloonType_ = 0;
     std::int32_t rerunTime_ = 0;
-    std::int16_t randomMessage_ = 0;
-    std::int16_t allMonitors_ = 0;
-
     std::wstring programPath_;
     bool startsWithWindows_ = false;  // as the Run key was found at load
 };

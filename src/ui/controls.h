@@ -65,6 +65,7 @@ public:
     const std::wstring& caption() const { return caption_; }
     void SetCaption(const std::wstring& c);
     void SetFont(const FontSpec& f);
+    const FontSpec& font() const { return fontSpec_; }
     void SetForeColor(COLORREF c);
     void SetBackColor(COLORREF c);  // also makes it opaque
     void SetTransparent(bool t);

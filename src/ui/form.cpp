@@ -2,6 +2,7 @@
 
 #include "ui/bars.h"
 #include "ui/buttons.h"
+#include "ui/control_table.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/screen.h"
@@ -82,6 +83,7 @@ BOOL CALLBACK DisableOther(HWND hwnd, LPARAM lp) {
 Form::Form(FormStyle style) : style_(style) {}
 
 Form::~Form() {
+    built_.reset();  // as the members of a dialog go before the form itself
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         for (auto& [id, t] : timers_) KillTimer(hwnd_, id);

@@ -7,15 +7,22 @@
 #include "ui/handles.h"
 #include "ui/surface.h"
 
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace kesomaru::ui {
 
 class Control;
+class ControlSet;
+class OptionGroup;
 class Timer;
 class Windowed;
+struct ControlRow;
+struct ControlSlot;
 
 struct FormStyle {
     DWORD style = WS_POPUP;
@@ -107,6 +114,18 @@ public:
     bool PreTranslate(MSG& msg);
     static Form* FromHandle(HWND hwnd);
 
+    // Builds the form's controls from its table (ui/control_table.h) and lays them out;
+    // given: members of the form's own bound to their names, which the table lays out too.
+    // Once, in the form's constructor.
+    void Build(std::span<const ControlRow> rows, std::span<const ControlSlot> given = {});
+    void Build(std::span<const ControlRow> rows, std::initializer_list<ControlSlot> given);
+    // A control of the table by its name (and index in its array); defined in control_table.h.
+    template <typename C>
+    C& Get(const wchar_t* name, int index = -1) const;
+    // The option group of that name (option buttons of one array, or of one group name).
+    OptionGroup& Group(const wchar_t* name) const;
+    const ControlSet& BuiltControls() const;
+
     // Controls and timers register themselves.
     void AddControl(Control* c);
     void RemoveControl(Control* c);
@@ -182,6 +201,8 @@ private:
     void PaintWindow(HDC target);
     Surface backBuffer_;
     bool unloading_ = false;
+    // Last: the built controls leave the form while the rest of it still stands.
+    std::unique_ptr<ControlSet> built_;
 
     friend class Timer;
 };

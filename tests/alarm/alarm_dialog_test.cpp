@@ -8,11 +8,13 @@
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "support/modal_script.h"
+#include "support/laid_out.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/talk_state.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/screen.h"
@@ -89,10 +91,10 @@ struct Page {
 Page Shown(TovuriT& t) {
     int kind = 0;
     for (int i = 1; i <= 3; ++i)
-        if (Checked(t.TOVURIT_PNL_Opt(i).hwnd())) kind = i;
-    EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), t.TOVURIT_PNL_TIME(1).caption()) << "both time layers agree";
-    return {t.TOVURIT_PNL_TIME(0).caption(), t.TOVURIT_PNL_COMBO1.text(), TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()),
-            t.TOVURIT_PNL_CHKW.value(), kind};
+        if (Checked(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", i).hwnd())) kind = i;
+    EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 1).caption()) << "both time layers agree";
+    return {t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").text(), TextOf(t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").hwnd()),
+            t.Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").value(), kind};
 }
 Page Of(int n) {
     const AlarmEntry& a = Alarms[n];
@@ -173,76 +175,73 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
         const HICON icon = reinterpret_cast<HICON>(SendMessageW(c_->hwnd(), WM_GETICON, ICON_BIG, 0));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(t.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
-        EXPECT_NE(t.Image1.picture(), nullptr);
+        EXPECT_NE(t.Get<ui::Image>(L"Image1").picture(), nullptr);
 
         // Alarm 2, a once alarm, on the page.
         EXPECT_EQ(AlarmNo, 2);
         EXPECT_TRUE(Shown(t) == Of(2));
-        EXPECT_EQ(t.TOVURIT_PNL_SCRL1.value(), 12);
-        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.value(), 5);
-        EXPECT_EQ(t.TOVURIT_PNL_SCRL1.max(), 23);
-        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.max(), 59);
-        EXPECT_EQ(t.TOVURIT_PNL_SCRL2.largeChange(), 10);
-        ASSERT_EQ(t.TOVURIT_PNL_COMBO1.listCount(), 30);
-        for (int i = 0; i < 30; ++i) EXPECT_EQ(t.TOVURIT_PNL_COMBO1.itemText(i), AlarmPhrases[i + 1]);
+        EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").value(), 12);
+        EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").value(), 5);
+        EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").max(), 23);
+        EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").max(), 59);
+        EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").largeChange(), 10);
+        ASSERT_EQ(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").listCount(), 30);
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").itemText(i), AlarmPhrases[i + 1]);
         // Tab 2 pressed in, the others raised.
         for (int i = 1; i <= 5; ++i) {
-            EXPECT_EQ(t.O3DL(4 * i - 3).y1(), t.TimerNo(i).top()) << i;
-            EXPECT_EQ(t.O3DL(4 * i).y1(), t.TimerNo(i).top() + t.TimerNo(i).height()) << i;
-            EXPECT_EQ(t.O3DL(4 * i - 1).x1(), t.TimerNo(i).left() + t.TimerNo(i).width()) << i;
-            EXPECT_EQ(t.TimerNoL(i).caption(), std::to_wstring(i));
+            EXPECT_EQ(t.O3DL(4 * i - 3).y1(), t.Get<ui::Image>(L"TimerNo", i).top()) << i;
+            EXPECT_EQ(t.O3DL(4 * i).y1(), t.Get<ui::Image>(L"TimerNo", i).top() + t.Get<ui::Image>(L"TimerNo", i).height()) << i;
+            EXPECT_EQ(t.O3DL(4 * i - 1).x1(), t.Get<ui::Image>(L"TimerNo", i).left() + t.Get<ui::Image>(L"TimerNo", i).width()) << i;
+            EXPECT_EQ(t.Get<ui::Label>(L"TimerNoL", i).caption(), std::to_wstring(i));
         }
 
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-        };
+        EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").isDefault());
+        EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").isCancel());
+
+        // Every control: place (client twips), size, caption, font and tab order. The time's
+        // two layers show the page's time (above); the drop-down's height is the system's.
         const Placed placed[] = {
-            {"SCRL1", t.TOVURIT_PNL_SCRL1.hwnd(), 3180, 720, 1755, 285, nullptr},
-            {"SCRL2", t.TOVURIT_PNL_SCRL2.hwnd(), 3180, 1140, 1755, 285, nullptr},
-            {"HELP", t.TOVURIT_HELP.hwnd(), 5160, 1080, 1155, 375, L"ﾍﾙﾌﾟ(&H)"},
-            {"Opt(1)", t.TOVURIT_PNL_Opt(1).hwnd(), 300, 1740, 1000, 375, L"無効"},
-            {"Opt(2)", t.TOVURIT_PNL_Opt(2).hwnd(), 1200, 1740, 1000, 375, L"一度"},
-            {"Opt(3)", t.TOVURIT_PNL_Opt(3).hwnd(), 2100, 1740, 1000, 375, L"毎日"},
-            {"COMBO1", t.TOVURIT_PNL_COMBO1.hwnd(), 3180, 1740, 3135, -1, nullptr},
-            {"CHKW", t.TOVURIT_PNL_CHKW.hwnd(), 300, 2240, 1515, 375, L"サウンド"},
-            {"WAVTEXT", t.TOVURIT_PNL_WAVTEXT.hwnd(), 1860, 2280, 4455, 330, nullptr},
-            {"OPEN", t.TOVURIT_PNL_OPEN.hwnd(), 240, 2880, 1300, 375, L"参照(&F)"},
-            {"EFFECT", t.TOVURIT_PNL_EFFECT.hwnd(), 1740, 2880, 1300, 375, L"テスト(&T)"},
-            {"OK", t.TOVURIT_PNL_OK.hwnd(), 3480, 2880, 1300, 375, L"&OK"},
-            {"CANCEL", t.TOVURIT_PNL_CANCEL.hwnd(), 5040, 2880, 1300, 375, L"ｷｬﾝｾﾙ"},
+            {L"Frame1", -1, 120, 120, 6360, 2640, L"", 11.25, 0},
+            {L"Label2", -1, 300, 660, 2295, 765, nullptr, 24, -1},
+            {L"TOVURIT_PNL_TIME", 1, 510, 675, 1965, 675, nullptr, 36, -1},
+            {L"TOVURIT_PNL_TIME", 0, 540, 690, 1935, 690, nullptr, 36, -1},
+            {L"TOVURIT_TIME_LBL", -1, 300, 660, 2295, 735, L"", 0, -1},
+            {L"Label1", 1, 2760, 720, 375, 285, L"時", 12, -1},
+            {L"Label1", 0, 2760, 1140, 375, 285, L"分", 12, -1},
+            {L"TOVURIT_PNL_SCRL1", -1, 3180, 720, 1755, 285, nullptr, 0, 1},
+            {L"TOVURIT_PNL_SCRL2", -1, 3180, 1140, 1755, 285, nullptr, 0, 2},
+            {L"TOVURIT_HELP", -1, 5160, 1080, 1155, 375, L"ﾍﾙﾌﾟ(&H)", 11.25, 3},
+            {L"Image1", -1, 5520, 480, 480, 480, nullptr, 0, -1},
+            {L"TOVURIT_PNL_Opt", 1, 300, 1740, 1000, 375, L"無効", 11.25, 4},
+            {L"TOVURIT_PNL_Opt", 2, 1200, 1740, 1000, 375, L"一度", 11.25, 5},
+            {L"TOVURIT_PNL_Opt", 3, 2100, 1740, 1000, 375, L"毎日", 11.25, 6},
+            {L"TOVURIT_PNL_COMBO1", -1, 3180, 1740, -1, -1, nullptr, 11.25, 7},
+            {L"TOVURIT_PNL_CHKW", -1, 300, 2240, 1515, 375, L"サウンド", 11.25, 8},
+            {L"TOVURIT_PNL_WAVTEXT", -1, 1860, 2280, 4455, 330, nullptr, 11.25, 9},
+            {L"TOVURIT_PNL_OPEN", -1, 240, 2880, 1300, 375, L"参照(&F)", 11.25, 10},
+            {L"TOVURIT_PNL_EFFECT", -1, 1740, 2880, 1300, 375, L"テスト(&T)", 11.25, 11},
+            {L"TOVURIT_PNL_OK", -1, 3480, 2880, 1300, 375, L"&OK", 11.25, 12},
+            {L"TOVURIT_PNL_CANCEL", -1, 5040, 2880, 1300, 375, L"ｷｬﾝｾﾙ", 11.25, 13},
+            {L"TimerNo", 1, 2940, 300, 315, 300, nullptr, 0, -1},
+            {L"TimerNo", 2, 3360, 300, 315, 300, nullptr, 0, -1},
+            {L"TimerNo", 3, 3780, 300, 315, 300, nullptr, 0, -1},
+            {L"TimerNo", 4, 4200, 300, 315, 300, nullptr, 0, -1},
+            {L"TimerNo", 5, 4620, 300, 315, 300, nullptr, 0, -1},
+            {L"TimerNoL", 1, 3000, 360, 195, 195, L"1", 9.75, -1},
+            {L"TimerNoL", 2, 3420, 360, 195, 195, L"2", 9.75, -1},
+            {L"TimerNoL", 3, 3840, 360, 195, 195, L"3", 9.75, -1},
+            {L"TimerNoL", 4, 4260, 360, 195, 195, L"4", 9.75, -1},
+            {L"TimerNoL", 5, 4680, 360, 195, 195, L"5", 9.75, -1},
         };
-        for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            RECT cr;
-            GetWindowRect(c.h, &cr);
-            MapWindowPoints(nullptr, t.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-            EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-            if (c.height > 0) {
-                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-            }
-            if (c.caption) {
-                EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-            }
-            LOGFONTW lf{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-            if (c.caption) {
-                EXPECT_EQ(lf.lfHeight, -std::lround(11.25 * 96 / 72.0)) << c.name;
-            }
-        }
-        EXPECT_TRUE(t.TOVURIT_PNL_OK.isDefault());
-        EXPECT_TRUE(t.TOVURIT_PNL_CANCEL.isCancel());
-        EXPECT_EQ(t.Label1(1).caption(), L"時");
-        EXPECT_EQ(t.Label1(0).caption(), L"分");
-        EXPECT_EQ(t.TOVURIT_PNL_TIME(0).left(), 540);
-        EXPECT_EQ(t.TOVURIT_PNL_TIME(1).left(), 510);
+        ExpectLaidOut(t, placed);
+        RECT combo;
+        GetWindowRect(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").hwnd(), &combo);
+        EXPECT_EQ(combo.right - combo.left, ui::ToPixels(3135));
+        EXPECT_EQ(GetWindowLongPtrW(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").hwnd(), GWL_STYLE) & 3, CBS_DROPDOWN)
+            << "a message of one's own can be typed";
 
         if (const char* shot = std::getenv("KESOMARU_ALARM_SHOT"); shot && *shot) SaveWindowShot(t.hwnd(), shot);
-        Click(t.TOVURIT_PNL_CANCEL.hwnd());
+        Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd());
     }});
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
@@ -257,13 +256,13 @@ TEST_F(AlarmDialog, PagesByKeysAndTabs) {
         [](TovuriT& t) {
             EXPECT_EQ(AlarmNo, 1);
             EXPECT_TRUE(Shown(t) == Of(1));
-            t.TOVURIT_PNL_COMBO1.Focus();
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").Focus();
             PostKey('3', true);
         },
         [](TovuriT& t) {
             EXPECT_EQ(AlarmNo, 3) << "Ctrl+3";
             EXPECT_TRUE(Shown(t) == Of(3));
-            EXPECT_EQ(t.TOVURIT_PNL_COMBO1.text(), Alarms[3].Message) << "the digit is not typed into the message";
+            EXPECT_EQ(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").text(), Alarms[3].Message) << "the digit is not typed into the message";
             PostKey('4', true, true);
         },
         [](TovuriT&) {
@@ -282,13 +281,13 @@ TEST_F(AlarmDialog, PagesByKeysAndTabs) {
         [](TovuriT& t) {
             EXPECT_EQ(AlarmNo, 5);
             EXPECT_TRUE(Shown(t) == Of(5));
-            EXPECT_EQ(t.O3DL(17).x1(), t.TimerNo(5).left());
+            EXPECT_EQ(t.O3DL(17).x1(), t.Get<ui::Image>(L"TimerNo", 5).left());
             PressAt(t, 3420 + 90, 360 + 90, WM_RBUTTONDOWN);  // the number 2, with the right button
         },
         [](TovuriT& t) {
             EXPECT_EQ(AlarmNo, 2);
             EXPECT_TRUE(Shown(t) == Of(2));
-            Click(t.TOVURIT_PNL_CANCEL.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -302,42 +301,42 @@ TEST_F(AlarmDialog, PagesByKeysAndTabs) {
 TEST_F(AlarmDialog, OkCopiesTheEditedPagesBack) {
     const Script run = RunAlarmDialog({
         [](TovuriT& t) {
-            t.TOVURIT_PNL_SCRL1.SetValue(6);
-            t.TOVURIT_PNL_SCRL2.SetValue(7);
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"06:07");
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(1).caption(), L"06:07");
+            t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").SetValue(6);
+            t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").SetValue(7);
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), L"06:07");
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 1).caption(), L"06:07");
             // The minute bar's page step, as a click beside its thumb gives it.
-            PostMessageW(t.hwnd(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(t.TOVURIT_PNL_SCRL2.hwnd()));
-            Click(t.TOVURIT_PNL_Opt(2).hwnd());
-            Click(t.TOVURIT_PNL_CHKW.hwnd());
-            t.TOVURIT_PNL_WAVTEXT.SetText(L"D:\\b.wav");
-            t.TOVURIT_PNL_COMBO1.SetListIndex(4);  // a stock phrase
+            PostMessageW(t.hwnd(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").hwnd()));
+            Click(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", 2).hwnd());
+            Click(t.Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").hwnd());
+            t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").SetText(L"D:\\b.wav");
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").SetListIndex(4);  // a stock phrase
         },
         [](TovuriT& t) {
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"06:17");
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), L"06:17");
             EXPECT_EQ(t.copy(1).time, L"06:17");
             EXPECT_EQ(t.copy(1).kind, 2);
             EXPECT_EQ(t.copy(1).soundCheck, 0);
             EXPECT_EQ(t.copy(1).message, AlarmPhrases[5]);
             EXPECT_EQ(Alarms[1].TimeHM, L"07:30") << "nothing reaches the alarms before OK";
             t.SelectAlarm(2);
-            t.TOVURIT_PNL_COMBO1.SetListIndex(0);
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").SetListIndex(0);
             EXPECT_EQ(t.copy(2).message, AlarmPhrases[1]);
-            t.TOVURIT_PNL_COMBO1.Focus();
-            SendMessageW(t.TOVURIT_PNL_COMBO1.hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").Focus();
+            SendMessageW(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
         },
         // A phrase typed over: the text typed is what is kept.
         [](TovuriT&) { Type(L"朝だよ"); },
         [](TovuriT& t) {
             EXPECT_EQ(t.copy(2).message, L"朝だよ");
-            Click(t.TOVURIT_PNL_Opt(1).hwnd());
-            Click(t.TOVURIT_PNL_CHKW.hwnd());
-            t.TOVURIT_PNL_SCRL1.SetValue(23);
+            Click(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", 1).hwnd());
+            Click(t.Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").hwnd());
+            t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").SetValue(23);
             PostKey('1', true);
         },
         [](TovuriT& t) {
             EXPECT_TRUE(Shown(t) == (Page{L"06:17", AlarmPhrases[5], L"D:\\b.wav", 0, 2})) << "page 1 kept its edits";
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -355,13 +354,13 @@ TEST_F(AlarmDialog, APhrasePickedWithThePointerOrTheArrowsIsKept) {
     AlarmNo = 1;
     const Script run = RunAlarmDialog({
         [](TovuriT& t) {
-            t.TOVURIT_PNL_COMBO1.Focus();
-            SendMessageW(t.TOVURIT_PNL_COMBO1.hwnd(), CB_SHOWDROPDOWN, TRUE, 0);
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").Focus();
+            SendMessageW(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").hwnd(), CB_SHOWDROPDOWN, TRUE, 0);
         },
         [](TovuriT& t) {
             COMBOBOXINFO info{};
             info.cbSize = sizeof info;
-            ASSERT_TRUE(GetComboBoxInfo(t.TOVURIT_PNL_COMBO1.hwnd(), &info));
+            ASSERT_TRUE(GetComboBoxInfo(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").hwnd(), &info));
             ASSERT_TRUE(IsWindowVisible(info.hwndList)) << "the list is open";
             RECT item{};
             SendMessageW(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
@@ -371,21 +370,21 @@ TEST_F(AlarmDialog, APhrasePickedWithThePointerOrTheArrowsIsKept) {
             PostMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
         },
         [](TovuriT& t) {
-            EXPECT_EQ(t.TOVURIT_PNL_COMBO1.text(), AlarmPhrases[3]) << "the third phrase shows";
+            EXPECT_EQ(t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").text(), AlarmPhrases[3]) << "the third phrase shows";
             EXPECT_EQ(t.copy(1).message, AlarmPhrases[3]);
             PostKey('2', true);
         },
         [](TovuriT& t) {
             EXPECT_EQ(t.copy(2).message, L"お昼ですよ！");
-            t.TOVURIT_PNL_COMBO1.Focus();
+            t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").Focus();
             PostKey(VK_DOWN);
             PostKey(VK_DOWN);
         },
         [](TovuriT& t) {
-            const std::wstring shown = t.TOVURIT_PNL_COMBO1.text();
+            const std::wstring shown = t.Get<ui::ComboBox>(L"TOVURIT_PNL_COMBO1").text();
             EXPECT_NE(shown, L"お昼ですよ！") << "the arrows picked a phrase";
             EXPECT_EQ(t.copy(2).message, shown);
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -402,8 +401,8 @@ TEST_F(AlarmDialog, AnyStoredSoundCheckButZeroIsChecked) {
         AlarmNo = 1;
         bool shown = false;
         const Script run = RunAlarmDialog({[&](TovuriT& t) {
-            shown = Checked(t.TOVURIT_PNL_CHKW.hwnd());
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            shown = Checked(t.Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         }});
         EXPECT_FALSE(run.gaveUp);
         EXPECT_EQ(shown, stored != 0) << stored;
@@ -422,8 +421,8 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
         Step close;
     };
     const Case cases[] = {
-        {"ok", true, false, [](TovuriT& t) { Click(t.TOVURIT_PNL_OK.hwnd()); }},
-        {"cancel", false, true, [](TovuriT& t) { Click(t.TOVURIT_PNL_CANCEL.hwnd()); }},
+        {"ok", true, false, [](TovuriT& t) { Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd()); }},
+        {"cancel", false, true, [](TovuriT& t) { Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd()); }},
         {"escape", false, true, [](TovuriT&) { PostKey(VK_ESCAPE); }},
         {"close box", false, true, [](TovuriT& t) { PostMessageW(t.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
@@ -437,7 +436,7 @@ TEST_F(AlarmDialog, OkReArmsByTheMinuteAndCancelChangesNothing) {
         const Script run = RunAlarmDialog({
             [&](TovuriT&) { host.SetNow(2026, 12, 16, 10, 1, 59); },
             [&](TovuriT& t) {
-                Click(t.TOVURIT_PNL_Opt(1).hwnd());  // an edit the closing drops, or OK keeps
+                Click(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", 1).hwnd());  // an edit the closing drops, or OK keeps
                 c.close(t);
             },
         });
@@ -475,7 +474,7 @@ TEST_F(AlarmDialog, AnInvalidTimeStopsOk) {
     const Script run = RunAlarmDialog({
         [&](TovuriT& t) {
             EXPECT_EQ(t.copy(4).time, L"9時半");
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
         [&](TovuriT& t) {
             ASSERT_EQ(host.boxes.size(), 1u);
@@ -484,10 +483,10 @@ TEST_F(AlarmDialog, AnInvalidTimeStopsOk) {
             EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK));
             EXPECT_EQ(AlarmForm(), &t) << "the dialog stays open";
             t.SelectAlarm(4);
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"9時半") << "the page shows the bad time";
-            t.TOVURIT_PNL_SCRL2.SetValue(30);
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"09:30");
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), L"9時半") << "the page shows the bad time";
+            t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").SetValue(30);
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), L"09:30");
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -501,10 +500,10 @@ TEST_F(AlarmDialog, AClickOnTheTimeSetsItToNow) {
     const Script run = RunAlarmDialog({
         [](TovuriT& t) { PressAt(t, 1200, 1000); },
         [](TovuriT& t) {
-            EXPECT_EQ(t.TOVURIT_PNL_TIME(0).caption(), L"14:08");
-            EXPECT_EQ(t.TOVURIT_PNL_SCRL1.value(), 14);
-            EXPECT_EQ(t.TOVURIT_PNL_SCRL2.value(), 8);
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURIT_PNL_TIME", 0).caption(), L"14:08");
+            EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL1").value(), 14);
+            EXPECT_EQ(t.Get<ui::ScrollBar>(L"TOVURIT_PNL_SCRL2").value(), 8);
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -522,39 +521,39 @@ TEST_F(AlarmDialog, SoundBrowseHelpAndFunctionKeys) {
     });
     const Script run = RunAlarmDialog({
         [&](TovuriT& t) {
-            Click(t.TOVURIT_PNL_CHKW.hwnd());  // off: the test still plays
-            Click(t.TOVURIT_PNL_EFFECT.hwnd());
+            Click(t.Get<ui::CheckBox>(L"TOVURIT_PNL_CHKW").hwnd());  // off: the test still plays
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_EFFECT").hwnd());
         },
         [&](TovuriT& t) {
             ASSERT_EQ(host.played.size(), 1u);
             EXPECT_EQ(host.played[0], L"C:\\W\\A.WAV");
             EXPECT_EQ(host.beeps, 0);
-            t.TOVURIT_PNL_WAVTEXT.SetText(L"C:\\none.wav");
-            Click(t.TOVURIT_PNL_EFFECT.hwnd());
+            t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").SetText(L"C:\\none.wav");
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_EFFECT").hwnd());
         },
         [&](TovuriT& t) {
             EXPECT_EQ(host.beeps, 1) << "a sound that cannot play beeps";
-            Click(t.TOVURIT_PNL_OPEN.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OPEN").hwnd());
         },
         [&](TovuriT& t) {
             ASSERT_EQ(asked.size(), 2u);
             EXPECT_EQ(asked[0], L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
             EXPECT_EQ(asked[1], L"*.wav");
-            EXPECT_EQ(TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()), L"C:\\SOUNDS\\CHIME.WAV");
-            Click(t.TOVURIT_HELP.hwnd());
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").hwnd()), L"C:\\SOUNDS\\CHIME.WAV");
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_HELP").hwnd());
         },
         [&](TovuriT& t) {
             ASSERT_EQ(host.helps.size(), 1u);
             EXPECT_EQ(host.helps[0].file, L"C:\\app\\TOVURI95.HLP");
             EXPECT_EQ(host.helps[0].context, 18000);
-            t.TOVURIT_PNL_WAVTEXT.Focus();
+            t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").Focus();
             PostKey(VK_F4);
         },
         [&](TovuriT& t) {
             ASSERT_EQ(host.fileStarts.size(), 1u) << "F4 reaches the shared function keys";
             EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_EQ(AlarmForm(), &t);
-            Click(t.TOVURIT_PNL_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -568,10 +567,10 @@ TEST_F(AlarmDialog, BrowsingWithoutAChoiceKeepsThePath) {
         if (connected)
             SetAlarmFileDialog([](const FileRequest&) { return ChosenFile{}; });
         RunAlarmDialog({
-            [](TovuriT& t) { Click(t.TOVURIT_PNL_OPEN.hwnd()); },
+            [](TovuriT& t) { Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OPEN").hwnd()); },
             [](TovuriT& t) {
-                EXPECT_EQ(TextOf(t.TOVURIT_PNL_WAVTEXT.hwnd()), L"C:\\W\\A.WAV");
-                Click(t.TOVURIT_PNL_OK.hwnd());
+                EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURIT_PNL_WAVTEXT").hwnd()), L"C:\\W\\A.WAV");
+                Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_OK").hwnd());
             },
         });
         EXPECT_EQ(Alarms[1].Soundfile, L"C:\\W\\A.WAV") << connected;
@@ -585,9 +584,9 @@ TEST_F(AlarmDialog, AFiredOnceAlarmShowsOff) {
     ASSERT_TRUE(BalloonUp());
     ASSERT_EQ(Alarms[1].TimerSetType, 1);
     RunAlarmDialog({[](TovuriT& t) {
-        EXPECT_TRUE(Checked(t.TOVURIT_PNL_Opt(1).hwnd()));
-        EXPECT_FALSE(Checked(t.TOVURIT_PNL_Opt(2).hwnd()));
-        Click(t.TOVURIT_PNL_CANCEL.hwnd());
+        EXPECT_TRUE(Checked(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", 1).hwnd()));
+        EXPECT_FALSE(Checked(t.Get<ui::OptionButton>(L"TOVURIT_PNL_Opt", 2).hwnd()));
+        Click(t.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd());
     }});
 }
 

@@ -3,6 +3,7 @@
 #include "character/character_window.h"
 #include "character/image_store.h"
 #include "character/members.h"
+#include "character/monitors.h"
 #include "character/menu_holder.h"
 #include "character/menu_toggles.h"
 #include "character/patrol_state.h"
@@ -11,20 +12,29 @@
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
 #include "support/drawn_cells.h"
+#include "support/picture_files.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
+#include "support/laid_out.h"
 #include "support/true_colour.h"
+#include "support/window_shot.h"
 #include "core/state.h"
+#include "core/strings.h"
 #include "host/test_host.h"
 #include "sysinfo/disk_watch.h"
 #include "sysinfo/sysinfo_state.h"
 #include "ui/handles.h"
 #include "ui/picture.h"
+#include "ui/picture_pixels.h"
+#include "talk/balloon.h"
+#include "talk/balloon_window.h"
 #include "ui/screen.h"
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -304,6 +314,105 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * CharaNo]);
 }
 
+// A picture member of the user's: a square cell of its larger side, the frames centred in
+// it; rows, the balloon and the warning pair follow the cell, at 1x
+// and at 2x; the classic members keep 32 pixels.
+TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    auto solid = [](int w, int h) {
+        return ui::IconFromPixels({w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xFF00FF00u)});
+    };
+    ImageStore[12] = solid(128, 96);  // wide: centred downwards
+    ImageStore[13] = solid(64, 64);   // the smaller step: centred both ways
+    InfoFreeDisk = L"C:\\";
+    InfoFreeSize = 10;
+    Member(6);
+    EXPECT_EQ(IconSize, 128 * 15);
+    EXPECT_EQ(c_->Width(), 1920);
+    EXPECT_EQ(c_->Height(), 1920);
+    auto drawnBox = [](const ui::Picture& p) {
+        const ui::Pixels px = ui::PixelsOf(p);
+        RECT box{px.width, px.height, -1, -1};
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x)
+                if (px.drawn(x, y)) box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return std::vector<LONG>{px.width, px.height, box.left, box.top, box.right, box.bottom};
+    };
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), (std::vector<LONG>{128, 128, 0, 16, 128, 112}));
+    EXPECT_EQ(drawnBox(c_->CRIMG(1).picture()), (std::vector<LONG>{128, 128, 32, 32, 96, 96}));
+    EXPECT_EQ(RowLimitBelow(), 1200 + 1440) << "the balloon's room below a row grows with the cell";
+
+    // Wrapping: the next row is a whole number of cells down.
+    c_->Move(ui::ScreenWidth() + 1, 0);
+    host_.draws = {0.05};  // row 3
+    WalkTick();
+    EXPECT_EQ(c_->Top(), 2 * 1920);
+    EXPECT_EQ(c_->Left(), -1920);
+    // The balloon opens under the cell.
+    c_->Move(3000, 1500);
+    ShowBalloon(L"大きいよ");
+    EXPECT_EQ(BalloonWindow().Top(), 1500 + 1920);
+    CloseBalloonIfUp();
+
+    // At twice the scale: twice the cell, the frames enlarged pixel for pixel.
+    SetMemberScale(2);
+    EXPECT_EQ(IconSize, 256 * 15);
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), (std::vector<LONG>{256, 256, 0, 32, 256, 224}));
+    // The warning pair at the largest multiple of its 32 pixels that fits the cell.
+    host_.diskFree[L"C:\\"] = 7 * 1048576ull;
+    LowSpaceCheck();
+    EXPECT_EQ(IconSize, 256 * 15) << "the cell stays the member's";
+    EXPECT_EQ(c_->CRIMG(0).picture()->width(), 256);
+    EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), drawnBox(ui::ScaledNearest(ImageStore[kPatrolCarSlot], 8)));
+    host_.diskFree.clear();
+
+    // A classic member: 32 pixels at the scale again.
+    Member(1);
+    EXPECT_EQ(IconSize, 64 * 15);
+    EXPECT_EQ(c_->CRIMG(0).picture()->width(), 64);
+    SetMemberScale(1);
+    EXPECT_EQ(IconSize, 480);
+    EXPECT_EQ(c_->Width(), 480);
+    EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]) << "the store's own icon, untouched";
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+}
+
+// The stored frames of the new member are outside input: a picture that is gone, damaged
+// or of a size no member may have leaves the frame it had (the cat at start), and a good
+// one comes in mirrored when the store says so.
+TEST_F(Walking, StoredPictureFramesThatCannotBeUsedLeaveTheFramesAsTheyWere) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = temp;
+    const std::wstring good = dir + L"kw_good.png", huge = dir + L"kw_huge.png", bad = dir + L"kw_bad.png";
+    ASSERT_TRUE(WriteFileBytes(good, PngBytes(16, 16, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0u; })));
+    ASSERT_TRUE(WriteFileBytes(huge, PngBytes(300, 20, [](int, int) { return 0xFFFF0000u; })));
+    ASSERT_TRUE(WriteFileBytes(bad, "\x89PNG not really"));
+    for (const std::wstring& path : {dir + L"kw_missing.png", huge, bad, std::wstring()}) {
+        ProfileNewIcons[0] = ProfileNewIcons[1] = path;
+        LoadNewMemberIcons();
+        EXPECT_EQ(ImageStore[12], keep[0]) << WideToUtf8(path);
+        EXPECT_EQ(ImageStore[13], keep[1]) << WideToUtf8(path);
+    }
+    ProfileNewIcons[0] = good;
+    ProfileNewIcons[1] = huge;
+    ProfileNewIconsMirror = kTrue;
+    LoadNewMemberIcons();
+    const ui::Pixels px = ui::PixelsOf(ImageStore[12]);
+    ASSERT_EQ(px.width, 16);
+    EXPECT_FALSE(px.drawn(0, 8));
+    EXPECT_TRUE(px.drawn(15, 8)) << "mirrored";
+    EXPECT_EQ(ImageStore[13], keep[1]);
+    Member(6);
+    EXPECT_EQ(IconSize, 32 * 15) << "the larger frame decides: the cat's 32";
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+    for (const std::wstring& f : {good, huge, bad}) DeleteFileW(f.c_str());
+}
+
 // Every place the character window takes, as it happens.
 std::vector<POINT> g_places;
 LRESULT CALLBACK RecordPlaces(int code, WPARAM wp, LPARAM lp) {
@@ -401,6 +510,73 @@ TEST_F(Walking, TheWindowTakesTheShapeOfTheFrameInViewAtEveryScale) {
     WalkTick();
     EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture()), 1), 0);
     SetMemberScale(1);
+}
+
+// A picture member of the user's takes the shape of its frame as drawn in its cell: the
+// picture centred in a square of its larger side, its alpha of half or more drawn, at 1x
+// and 2x; an image set's frames mirrored. The pictures are not square and not symmetric,
+// so a shape that is off-centre, unmirrored or of the wrong size shows.
+TEST_F(Walking, APictureMemberTakesTheShapeOfItsFrameInItsCell) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    const std::int16_t keepMirror = ProfileNewIconsMirror;
+    // Drawn, half drawn (0x80, drawn) and just under half (0x7F, clear) in an uneven pattern.
+    const PixelAt pattern = [](int x, int y) -> std::uint32_t {
+        const int v = (x * x + 3 * y) % 7;
+        return v < 3 ? 0xFFC04020u : v == 3 ? 0x80308040u : v == 4 ? 0x7F2040C0u : 0u;
+    };
+    struct Frame { int w, h; };
+    struct Case { const char* what; const wchar_t* names[2]; Frame frames[2]; bool mirrored; };
+    const Case cases[] = {
+        {"a PNG pair", {L"kw_shape1.png", L"kw_shape2.png"}, {{40, 24}, {24, 36}}, false},
+        {"an image set", {L"shime2.png", L"shime3.png"}, {{36, 28}, {28, 36}}, true},
+    };
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"kw_shape_set\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(dir + L"shime1.png", PngBytes(36, 36, pattern)));
+    for (const Case& t : cases) {
+        for (int i = 0; i < 2; ++i) {
+            ProfileNewIcons[i] = dir + t.names[i];
+            ASSERT_TRUE(WriteFileBytes(ProfileNewIcons[i], PngBytes(t.frames[i].w, t.frames[i].h, pattern)));
+        }
+        ProfileNewIconsMirror = t.mirrored ? kTrue : kFalse;
+        LoadNewMemberIcons();
+        const int side = std::max({t.frames[0].w, t.frames[0].h, t.frames[1].w, t.frames[1].h});
+        // The cells of each frame as it should be drawn in the cell at 1x.
+        DrawnCells expected[2];
+        for (int i = 0; i < 2; ++i) {
+            const Frame f = t.frames[i];
+            expected[i] = {side, side, std::vector<bool>(static_cast<std::size_t>(side) * side, false)};
+            const int left = (side - f.w) / 2, top = (side - f.h) / 2;
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x)
+                    expected[i].drawn[static_cast<std::size_t>(top + y) * side + left + x] =
+                        (pattern(t.mirrored ? f.w - 1 - x : x, y) >> 24) >= 0x80;
+        }
+        CharaNo = 6;
+        for (int k = 1; k <= 2; ++k) {
+            SetMemberScale(k);
+            SetImagePair(12);
+            ASSERT_EQ(ui::ToPixels(c_->Width()), side * k) << t.what;
+            for (int frame = 0; frame < 2; ++frame) {
+                FrameFlip(FramePhase[0]);
+                const int shown = FramePhase[0] == 1 ? 1 : 0;
+                EXPECT_EQ(ShapeMismatches(c_->hwnd(), expected[shown], k), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
+                // And the shape is the frame the window draws.
+                EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(shown).picture()), 1), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
+            }
+        }
+        SetMemberScale(1);
+    }
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+    ProfileNewIconsMirror = keepMirror;
+    for (const wchar_t* name : {L"shime1.png", L"shime2.png", L"shime3.png", L"kw_shape1.png", L"kw_shape2.png"})
+        DeleteFileW((dir + name).c_str());
+    RemoveDirectoryW(dir.c_str());
 }
 
 // A click on a see-through pixel of the cell reaches the window behind; on a drawn one, the member.
@@ -504,6 +680,25 @@ TEST_F(Walking, TenThousandTicksLeakNoHandles) {
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Gdi), gdi);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::Icon), icons);
     EXPECT_EQ(ui::LiveHandles(ui::HandleKind::MemoryDC), dcs);
+}
+
+// The zoom window: its one picture at the corner, stretched to the size the zooms give it.
+TEST_F(Walking, TheZoomWindowHoldsOneStretchedPicture) {
+    TovuriZ& z = AuxiliaryWindow();
+    auto image = [&]() -> ui::Image& { return z.Get<ui::Image>(L"TOVURIZ_IMG"); };
+    const Placed placed[] = {{L"TOVURIZ_IMG", -1, 0, 0, 0, 0, nullptr, 0, -1}};
+    ExpectLaidOut(z, placed);
+    // As a zoom shows it: the member's first frame, two icons large, at the corner.
+    image().SetPicture(ImageStore[2]);
+    z.Move(0, 0, 2 * IconSize, 2 * IconSize);
+    image().Move(0, 0, 2 * IconSize, 2 * IconSize);
+    z.Show();
+    for (int i = 0; i < 5; ++i) {
+        ui::DoEvents();
+        Sleep(20);
+    }
+    if (const char* shot = std::getenv("KESOMARU_ZOOM_SHOT"); shot && *shot) SaveWindowShot(z.hwnd(), shot);
+    UnloadAuxiliaryWindow();
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(Settings, FirstStartStoresEveryValueButOpeningTitle) {
     EXPECT_EQ(ValueNames(L"Control").size(), 11u);
     EXPECT_EQ(ValueNames(L"Control").count(L"OpeningTitle"), 0u);
     EXPECT_EQ(ReadSetting(L"Control", L"AllMonitors"), L"0");  // the primary monitor alone until asked
-    EXPECT_EQ(ValueNames(L"Profile").size(), 33u);
+    EXPECT_EQ(ValueNames(L"Profile").size(), 34u);
+    EXPECT_EQ(ReadSetting(L"Profile", L"ProfileNewIconsMirror"), L"0");
     EXPECT_EQ(ValueNames(L"Launcher").size(), 62u);
     EXPECT_EQ(ValueNames(L"Alarm").size(), 25u);
     EXPECT_EQ(ValueNames(L"Menu").size(), 3u);
@@ -284,6 +285,7 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
     const State charaNo = [] { return static_cast<long long>(CharaNo); };
     const State speedMove = [] { return static_cast<long long>(Members[2].SpeedMove); };
     const State speedSecnd = [] { return static_cast<long long>(Members[2].SpeedSecnd); };
+    const State mirror = [] { return static_cast<long long>(ProfileNewIconsMirror); };
     const std::wstring digits(100000, L'7');
     struct Case {
         const wchar_t* section;
@@ -340,6 +342,12 @@ TEST_F(Settings, BadStoredValuesAreRepairedAndTheRestIsStillRead) {
         {L"Menu", L"TopWindowCheck", L"yes", [] { return static_cast<long long>(TopWindowCheck); }, 0, Repaired},
         {L"Launcher", L"LauncherWidth", L"3000000000", [] { return static_cast<long long>(LauncherWidth); }, 2500,
          Repaired},
+        // Older stores have no mirror value: the new member is not mirrored.
+        {L"Profile", L"ProfileNewIconsMirror", std::nullopt, mirror, 0, Loaded},
+        {L"Profile", L"ProfileNewIconsMirror", L"", mirror, 0, Loaded},
+        {L"Profile", L"ProfileNewIconsMirror", L"yes", mirror, 0, Loaded},
+        {L"Profile", L"ProfileNewIconsMirror", L"-1", mirror, -1, Loaded},
+        {L"Profile", L"ProfileNewIconsMirror", L"1e300", mirror, 0, Repaired},
     };
     for (const Case& c : cases) {
         const std::string what =
@@ -527,7 +535,8 @@ TEST_F(Settings, EverySaveWritesTheValuesInTheStoredOrder) {
     for (int n = 1; n <= 6; ++n)
         for (const wchar_t* v : {L"SpeedMove", L"SpeedSecnd", L"Message", L"Soundfile", L"TokuiWaza"})
             expected.push_back(L"Profile" + std::to_wstring(n) + v);
-    expected.insert(expected.end(), {L"ProfileNewIcons0", L"ProfileNewIcons1", L"Profile6CharaName"});
+    expected.insert(expected.end(), {L"ProfileNewIcons0", L"ProfileNewIcons1", L"Profile6CharaName",
+                                     L"ProfileNewIconsMirror"});
     for (int n = 1; n <= 20; ++n)
         for (const wchar_t* v : {L"App", L"Dir", L"Icon"}) expected.push_back(L"Launcher" + two(n) + v);
     expected.insert(expected.end(), {L"LauncherWidth", L"LauncherSize"});

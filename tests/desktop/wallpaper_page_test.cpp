@@ -10,6 +10,7 @@
 #include "host/test_desktop_settings.h"
 #include "host/test_host.h"
 #include "picture_files.h"
+#include "support/laid_out.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "ui/buttons.h"
@@ -119,6 +120,43 @@ protected:
     std::wstring dir, bmp;
 };
 
+// Every control of the page in its frame, as loaded: the model and its bars at their
+// first places, before the page is prepared for the screen's shape.
+TEST_F(WallpaperPageTest, ControlsInTheFrame) {
+    PageForm f;
+    ASSERT_TRUE(f.Load());
+    const double x = f.TOVURI_P4_Wall.left(), y = f.TOVURI_P4_Wall.top();
+    const Placed placed[] = {
+        {L"WallDrive1", -1, x + 120, y + 240, -1, -1, nullptr, 11.25, 0},
+        {L"WallDir1", -1, x + 120, y + 600, 2040, 1605, nullptr, 11.25, 1},
+        {L"WallFile1", -1, x + 120, y + 2280, 2040, 2010, nullptr, 11.25, 2},
+        {L"WallBMPFilename", -1, x + 2280, y + 240, 3405, 330, nullptr, 11.25, 3},
+        {L"WallPicture1", -1, x + 2280, y + 600, 3405, 2535, nullptr, 0, 4},
+        {L"WallHScroll1", -1, x + 2280, y + 600 + 2535, 3405, 255, nullptr, 0, 5},
+        {L"WallVScroll1", -1, x + 2280 + 3405, y + 600, 255, 2535, nullptr, 0, 6},
+        {L"WallOption1", 0, x + 120, y + 4440, 1000, 375, L"全体(&T)", 9.75, 7},
+        {L"WallOption1", 1, x + 1140, y + 4440, 1000, 375, L"中央(&C)", 9.75, 8},
+        {L"WallOption1", 2, x + 2160, y + 4440, 1450, 375, L"自由配置(&F)", 9.75, 9},
+        {L"WallOption1", 3, x + 3630, y + 4440, 1450, 375, L"壁紙なし(&N)", 9.75, 10},
+        {L"WallpaperUpdate", -1, x + 5280, y + 4440, 975, 375, L"更新(&A)", 11.25, 11},
+        {L"Open", -1, x + 5760, y + 300, 150, 150, nullptr, 0, 12},
+        {L"Label8", -1, x + 2280, y + 3600, 1035, 270, L"ﾃﾞｽｸﾄｯﾌﾟ:", 11.25, -1},
+        {L"Label9", -1, x + 2280, y + 3900, 1035, 270, L"画像ｻｲｽﾞ:", 11.25, -1},
+        {L"WallDeskTop", 0, x + 3315, y + 3600, 600, 270, L"0", 11.25, -1},
+        {L"WallDeskTop", 1, x + 4155, y + 3600, 600, 270, L"0", 11.25, -1},
+        {L"WallImgSize", 0, x + 3315, y + 3900, 600, 270, L"0", 11.25, -1},
+        {L"WallImgSize", 1, x + 4155, y + 3900, 600, 270, L"0", 11.25, -1},
+        {L"WallPosXY", 0, x + 5340, y + 3600, 600, 270, L"0", 11.25, -1},
+        {L"WallPosXY", 1, x + 5340, y + 3900, 600, 270, L"0", 11.25, -1},
+        {L"Label10", 0, x + 3915, y + 3600, 240, 270, L"x", 11.25, -1},
+        {L"Label10", 1, x + 3915, y + 3900, 240, 270, L"x", 11.25, -1},
+        {L"Label10", 2, x + 5040, y + 3600, 300, 270, L"X:", 11.25, -1},
+        {L"Label10", 3, x + 5040, y + 3900, 300, 270, L"Y:", 11.25, -1},
+    };
+    ExpectLaidOut(f, f.page.controls(), placed);
+    EXPECT_FALSE(IsWindowVisible(f.page.Open.hwnd())) << "the picture at its own size is never shown";
+}
+
 TEST_F(WallpaperPageTest, EachPlacementWritesItsValuesAndReadsBackAsItself) {
     struct Case {
         const char* what;
@@ -146,8 +184,8 @@ TEST_F(WallpaperPageTest, EachPlacementWritesItsValuesAndReadsBackAsItself) {
         Pick(f, L"sky.bmp");
         f.page.SelectPlacement(c.placement);
         if (c.placement == 2) {
-            f.page.WallHScroll1.SetValue(c.x);
-            f.page.WallVScroll1.SetValue(c.y);
+            f.page.Get<ui::ScrollBar>(L"WallHScroll1").SetValue(c.x);
+            f.page.Get<ui::ScrollBar>(L"WallVScroll1").SetValue(c.y);
         }
         f.page.Apply();
         EXPECT_EQ(desktop.Value(kDesktop, L"TileWallpaper"), c.tile);
@@ -165,10 +203,10 @@ TEST_F(WallpaperPageTest, EachPlacementWritesItsValuesAndReadsBackAsItself) {
         f.page.PageShown();
         EXPECT_EQ(f.page.placement(), c.readBack);
         if (c.placement == 2) {
-            EXPECT_EQ(f.page.WallHScroll1.value(), c.x);
-            EXPECT_EQ(f.page.WallVScroll1.value(), c.y);
-            EXPECT_EQ(f.page.WallPosXY[0].caption(), std::to_wstring(c.x));
-            EXPECT_EQ(f.page.WallPosXY[1].caption(), std::to_wstring(c.y));
+            EXPECT_EQ(f.page.Get<ui::ScrollBar>(L"WallHScroll1").value(), c.x);
+            EXPECT_EQ(f.page.Get<ui::ScrollBar>(L"WallVScroll1").value(), c.y);
+            EXPECT_EQ(f.page.Get<ui::Label>(L"WallPosXY", 0).caption(), std::to_wstring(c.x));
+            EXPECT_EQ(f.page.Get<ui::Label>(L"WallPosXY", 1).caption(), std::to_wstring(c.y));
         }
         f.Unload();
     }
@@ -203,29 +241,29 @@ TEST_F(WallpaperPageTest, ThePictureShowsScaledAndTheBarsStopAtItsOwnSize) {
     f.page.Prepare();
     f.page.PageShown();
     ASSERT_EQ(f.page.placement(), 2);
-    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"64");
-    EXPECT_EQ(f.page.WallImgSize[1].caption(), L"48");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 0).caption(), L"64");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 1).caption(), L"48");
     const double scale = ui::ScreenWidth() / 3405.0;
     EXPECT_NEAR(f.page.picture().width, 64 * ui::TwipsPerPixel() / scale, 0.01);
     EXPECT_NEAR(f.page.picture().left, 100 * ui::TwipsPerPixel() / scale, 0.01);
-    EXPECT_EQ(f.page.WallPosXY[1].caption(), L"0");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallPosXY", 1).caption(), L"0");
     // The model shows the blue picture where it stands.
     const int px = ui::ToPixels(f.page.picture().left + f.page.picture().width / 2);
     const int py = ui::ToPixels(f.page.picture().top + f.page.picture().height / 2);
     EXPECT_EQ(GetPixel(f.page.WallPicture1.surface().dc(), px, py), RGB(0, 0, 255));
 
-    f.page.WallHScroll1.SetValue(-1000);
-    f.page.WallVScroll1.SetValue(-1000);
-    EXPECT_EQ(f.page.WallHScroll1.value(), -64);
-    EXPECT_EQ(f.page.WallVScroll1.value(), -48);
-    EXPECT_EQ(f.page.WallPosXY[0].caption(), L"-64");
-    f.page.WallHScroll1.SetValue(99999);
-    EXPECT_EQ(f.page.WallHScroll1.value(), ui::ScreenWidthPx());
+    f.page.Get<ui::ScrollBar>(L"WallHScroll1").SetValue(-1000);
+    f.page.Get<ui::ScrollBar>(L"WallVScroll1").SetValue(-1000);
+    EXPECT_EQ(f.page.Get<ui::ScrollBar>(L"WallHScroll1").value(), -64);
+    EXPECT_EQ(f.page.Get<ui::ScrollBar>(L"WallVScroll1").value(), -48);
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallPosXY", 0).caption(), L"-64");
+    f.page.Get<ui::ScrollBar>(L"WallHScroll1").SetValue(99999);
+    EXPECT_EQ(f.page.Get<ui::ScrollBar>(L"WallHScroll1").value(), ui::ScreenWidthPx());
 
     // Dragging centres the picture on the pointer; the bars follow.
     f.page.DragTo(f.page.modelWidth() / 2, f.page.modelHeight() / 2);
-    EXPECT_NEAR(f.page.WallHScroll1.value(), (ui::ScreenWidthPx() - 64) / 2.0, 1);
-    EXPECT_NEAR(f.page.WallVScroll1.value(), (ui::ScreenHeightPx() - 48) / 2.0, 1);
+    EXPECT_NEAR(f.page.Get<ui::ScrollBar>(L"WallHScroll1").value(), (ui::ScreenWidthPx() - 64) / 2.0, 1);
+    EXPECT_NEAR(f.page.Get<ui::ScrollBar>(L"WallVScroll1").value(), (ui::ScreenHeightPx() - 48) / 2.0, 1);
     // Centre: no dragging.
     f.page.SelectPlacement(1);
     const double left = f.page.picture().left;
@@ -233,7 +271,7 @@ TEST_F(WallpaperPageTest, ThePictureShowsScaledAndTheBarsStopAtItsOwnSize) {
     EXPECT_EQ(f.page.picture().left, left);
     if (const char* shot = std::getenv("KESOMARU_WALL_SHOT")) {
         f.page.SelectPlacement(2);
-        f.page.WallHScroll1.SetValue(300);
+        f.page.Get<ui::ScrollBar>(L"WallHScroll1").SetValue(300);
         SaveWindowShot(f.hwnd(), shot);
     }
     f.Unload();
@@ -255,7 +293,7 @@ TEST_F(WallpaperPageTest, AnImportedPictureIsAppliedAsTheProgramsOwnBitmap) {
     f.page.Prepare();
     Pick(f, L"photo.jpg");
     EXPECT_EQ(asked, L"JPG " + jpg);
-    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"40");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 0).caption(), L"40");
 
     // Where the program's directory can't take the file (here a folder holds its name), the
     // user's own folder does; the wallpaper is never set to a file that isn't there.
@@ -280,7 +318,7 @@ TEST_F(WallpaperPageTest, AnImportedPictureIsAppliedAsTheProgramsOwnBitmap) {
         } else {
             EXPECT_EQ(applied, own);
         }
-        EXPECT_EQ(f.page.WallBMPFilename.text(), applied);
+        EXPECT_EQ(f.page.Get<ui::TextBox>(L"WallBMPFilename").text(), applied);
         int w = 0, h = 0;
         EXPECT_EQ(MiddleOfBmp(applied, w, h), RGB(0, 200, 0));
         EXPECT_EQ(w, 40);
@@ -288,8 +326,8 @@ TEST_F(WallpaperPageTest, AnImportedPictureIsAppliedAsTheProgramsOwnBitmap) {
         // Prepared again, the page previews the written bitmap itself.
         f.page.Prepare();
         f.page.PageShown();
-        EXPECT_EQ(f.page.WallBMPFilename.text(), applied);
-        EXPECT_EQ(f.page.WallImgSize[1].caption(), L"30");
+        EXPECT_EQ(f.page.Get<ui::TextBox>(L"WallBMPFilename").text(), applied);
+        EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 1).caption(), L"30");
         DeleteFileW(applied.c_str());
         if (c.blocked) RemoveDirectoryW(own.c_str());
     }
@@ -401,7 +439,7 @@ TEST_F(ImportingPage, APictureThatWasNotDecodedIsNotApplied) {
         f.page.Prepare();
         f.page.PageShown();
         Pick(f, c.name);
-        ASSERT_EQ(f.page.WallBMPFilename.text(), dir + L"\\" + c.name);
+        ASSERT_EQ(f.page.Get<ui::TextBox>(L"WallBMPFilename").text(), dir + L"\\" + c.name);
         ASSERT_EQ(host.boxes.size(), c.boxesBefore.size());
         for (std::size_t i = 0; i < c.boxesBefore.size(); ++i) EXPECT_EQ(host.boxes[i].text, c.boxesBefore[i]);
         host.boxes.clear();
@@ -484,8 +522,8 @@ TEST_F(ImportingPage, DifferentDensitiesWidenThePreviewAndTheSize) {
     f.page.Prepare();
     f.page.PageShown();
     Pick(f, L"wide.jpg");
-    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"6");
-    EXPECT_EQ(f.page.WallImgSize[1].caption(), L"3");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 0).caption(), L"6");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 1).caption(), L"3");
     const double scale = ui::ScreenWidth() / 3405.0;
     EXPECT_NEAR(f.page.picture().width, 6 * ui::TwipsPerPixel() / scale, 0.01);
     EXPECT_NEAR(f.page.picture().height, 3 * ui::TwipsPerPixel() / scale, 0.01);
@@ -517,7 +555,7 @@ TEST_F(ImportingPage, ThePictureIsReadWhenThePageShowsNotWhenItIsPrepared) {
     EXPECT_EQ(decodes, 1);
     f.page.PageShown();
     EXPECT_EQ(decodes, 2);
-    EXPECT_EQ(f.page.WallImgSize[0].caption(), L"4");
+    EXPECT_EQ(f.page.Get<ui::Label>(L"WallImgSize", 0).caption(), L"4");
     f.Unload();
 }
 

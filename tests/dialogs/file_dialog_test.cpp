@@ -8,6 +8,7 @@
 #include "support/fixture_files.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
+#include "support/laid_out.h"
 #include "support/window_shot.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -41,8 +42,8 @@ void PostKey(int vk) {
 
 // Typed into the name box and entered, as a person does.
 void TypeAndEnter(FILE_IO& d, const std::wstring& text) {
-    d.FILE_NM.Focus();
-    d.FILE_NM.SetText(text);
+    d.Get<ui::TextBox>(L"FILE_NM").Focus();
+    d.Get<ui::TextBox>(L"FILE_NM").SetText(text);
     PostKey(VK_RETURN);
 }
 
@@ -121,13 +122,13 @@ TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
         EXPECT_TRUE(d.modal());
         EXPECT_EQ(d.Caption(), kSoundTitle);
         EXPECT_FALSE(d.chosen());
-        EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), root.c_str()), 0) << "opens in WavSoundDir";
-        EXPECT_EQ(d.DirList.path(), d.DIR_NM.caption());
-        EXPECT_EQ(d.FileBOX.path(), d.DIR_NM.caption());
+        EXPECT_EQ(lstrcmpiW(d.Get<ui::Label>(L"DIR_NM").caption().c_str(), root.c_str()), 0) << "opens in WavSoundDir";
+        EXPECT_EQ(d.DirList.path(), d.Get<ui::Label>(L"DIR_NM").caption());
+        EXPECT_EQ(d.FileBOX.path(), d.Get<ui::Label>(L"DIR_NM").caption());
         EXPECT_EQ(d.Drive.drive(), Lower(root.substr(0, 1))[0]);
         // Ordinary files of the pattern only, whatever the case of their names.
         EXPECT_EQ(d.FileBOX.items(), (std::vector<std::wstring>{L"Alpha.wav", L"b.WAV"}));
-        EXPECT_EQ(TextOf(d.FILE_NM.hwnd()), L"*.wav");
+        EXPECT_EQ(TextOf(d.Get<ui::TextBox>(L"FILE_NM").hwnd()), L"*.wav");
         // The way down to the shown directory, then its subdirectories.
         EXPECT_EQ(d.DirList.rowPath(d.DirList.openRow()), d.DirList.path());
         EXPECT_EQ(d.DirList.rowPath(d.DirList.openRow() + 1), d.DirList.path() + L"\\empty");
@@ -145,60 +146,34 @@ TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
         EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "no task bar button";
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(d.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
 
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-            double points;
-        };
-        const double fx = 120, fy = 0;  // Frame1's corner
+        // Every control: place (client twips), size, caption, font and tab order, from the
+        // frame's corner. The drive list's height is the system's. The frame, as designed,
+        // is taller than the window's client area: its bottom edge is cut off.
+        const double fx = 120, fy = 0;
         const Placed placed[] = {
-            {"Frame1", d.Frame1.hwnd(), 120, 0, 5175, 5175, L"", 8.25},
-            {"FILE_NM", d.FILE_NM.hwnd(), fx + 1860, fy + 480, 2955, 300, L"*.wav", 9.75},
-            {"FileBOX", d.FileBOX.hwnd(), fx + 360, fy + 1440, 2055, 2790, nullptr, 9.75},
-            {"Drive", d.Drive.hwnd(), fx + 2640, fy + 1440, 2175, -1, nullptr, 9.75},
-            {"DirList", d.DirList.hwnd(), fx + 2640, fy + 1920, 2205, 2280, nullptr, 9.75},
-            {"B_OK", d.B_OK.hwnd(), fx + 720, fy + 4440, 1275, 375, L"&OK", 8.25},
-            {"B_CANCEL", d.B_CANCEL.hwnd(), fx + 3240, fy + 4440, 1275, 375, L"ｷｬﾝｾﾙ", 9.75},
+            {L"Frame1", -1, fx, fy, 5175, 5175, L"", 0, 0, /*overhangs*/ true},
+            {L"FILE_NM", -1, fx + 1860, fy + 480, 2955, 300, L"*.wav", 9.75, 1},
+            {L"FileBOX", -1, fx + 360, fy + 1440, 2055, 2790, nullptr, 9.75, 2},
+            {L"Drive", -1, fx + 2640, fy + 1440, -1, -1, nullptr, 9.75, 3},
+            {L"DirList", -1, fx + 2640, fy + 1920, 2205, 2280, nullptr, 9.75, 4},
+            {L"B_OK", -1, fx + 720, fy + 4440, 1275, 375, L"&OK", 8.25, 5},
+            {L"B_CANCEL", -1, fx + 3240, fy + 4440, 1275, 375, L"ｷｬﾝｾﾙ", 9.75, 6},
+            {L"Label2", 3, fx + 390, fy + 540, 1425, 225, L"ファイル名(N):", 9.75, -1},
+            {L"Label2", 0, fx + 390, fy + 840, 1335, 225, L"ディレクトリ:", 9.75, -1},
+            {L"DIR_NM", -1, fx + 1920, fy + 840, 2415, 225, nullptr, 9.75, -1},
+            {L"Label2", 2, fx + 390, fy + 1125, 1455, 225, L"ファイル(F):", 9.75, -1},
+            {L"Label2", 1, fx + 2640, fy + 1125, 1755, 195, L"ディレクトリ(D):", 9.75, -1},
         };
-        RECT client;
-        GetClientRect(d.hwnd(), &client);
-        for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            RECT cr;
-            GetWindowRect(c.h, &cr);
-            MapWindowPoints(nullptr, d.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-            EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-            if (c.height > 0) {
-                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-            }
-            EXPECT_LE(cr.right, client.right) << c.name;
-            if (c.caption) {
-                EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-            }
-            if (std::string(c.name) == "Frame1") continue;
-            LOGFONTW lf{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-            EXPECT_EQ(lf.lfHeight, -std::lround(c.points * 96 / 72.0)) << c.name;
-        }
+        ExpectLaidOut(d, placed);
+        RECT drive;
+        GetWindowRect(d.Drive.hwnd(), &drive);
+        EXPECT_EQ(drive.right - drive.left, ui::ToPixels(2175));
         EXPECT_TRUE(GetWindowLongPtrW(d.B_OK.hwnd(), GWL_STYLE) & BS_DEFPUSHBUTTON);
-        const wchar_t* captions[] = {L"ディレクトリ:", L"ディレクトリ(D):", L"ファイル(F):", L"ファイル名(N):"};
-        const double labels[4][4] = {{390, 840, 1335, 225}, {2640, 1125, 1755, 195}, {390, 1125, 1455, 225}, {390, 540, 1425, 225}};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(d.Label2(i).caption(), captions[i]);
-            EXPECT_EQ(d.Label2(i).left(), fx + labels[i][0]);
-            EXPECT_EQ(d.Label2(i).top(), fy + labels[i][1]);
-            EXPECT_EQ(d.Label2(i).width(), labels[i][2]);
-        }
-        EXPECT_EQ(d.DIR_NM.left(), fx + 1920);
 
         // Which control last gained the focus.
         EXPECT_EQ(d.FocusMode(), 1) << "the name box takes the focus first";
         struct F { ui::Windowed* c; int mode; };
-        for (F f : {F{&d.FileBOX, 2}, F{&d.DirList, 3}, F{&d.B_OK, 4}, F{&d.B_CANCEL, 5}, F{&d.FILE_NM, 1}}) {
+        for (F f : {F{&d.FileBOX, 2}, F{&d.DirList, 3}, F{&d.B_OK, 4}, F{&d.B_CANCEL, 5}, F{&d.Get<ui::TextBox>(L"FILE_NM"), 1}}) {
             f.c->Focus();
             EXPECT_EQ(d.FocusMode(), f.mode);
         }
@@ -240,12 +215,12 @@ TEST_F(FileDialog, EachKindOpensAndRemembersItsOwnDirectory) {
         request.kind.pattern = c.pattern;
         const std::wstring others[] = {WavSoundDir, AppExeDir, IconfileDir};
         const Script run = RunDialog({[&](FILE_IO& d) {
-            EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), (root + c.opensIn).c_str()), 0);
+            EXPECT_EQ(lstrcmpiW(d.Get<ui::Label>(L"DIR_NM").caption().c_str(), (root + c.opensIn).c_str()), 0);
             const int i = IndexOf(d.FileBOX, c.pick);
             ASSERT_GE(i, 0);
             d.FileBOX.Focus();
             d.FileBOX.SetListIndex(i);
-            EXPECT_EQ(TextOf(d.FILE_NM.hwnd()), c.pick);
+            EXPECT_EQ(TextOf(d.Get<ui::TextBox>(L"FILE_NM").hwnd()), c.pick);
             RECT item;
             SendMessageW(d.FileBOX.hwnd(), LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
             const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -293,9 +268,9 @@ TEST_F(FileDialog, TypedNames) {
         host.boxes.clear();
         const Script run = RunDialog({[&](FILE_IO& d) { TypeAndEnter(d, c.typed); },
                                       [&](FILE_IO& d) {
-                                          EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), (root + c.shows).c_str()), 0);
-                                          EXPECT_EQ(d.DirList.path(), d.DIR_NM.caption());
-                                          EXPECT_EQ(TextOf(d.FILE_NM.hwnd()), c.box);
+                                          EXPECT_EQ(lstrcmpiW(d.Get<ui::Label>(L"DIR_NM").caption().c_str(), (root + c.shows).c_str()), 0);
+                                          EXPECT_EQ(d.DirList.path(), d.Get<ui::Label>(L"DIR_NM").caption());
+                                          EXPECT_EQ(TextOf(d.Get<ui::TextBox>(L"FILE_NM").hwnd()), c.box);
                                           EXPECT_EQ(d.FileBOX.items(), c.files);
                                           d.EndModal(ui::kCancel);
                                       }});
@@ -323,7 +298,7 @@ TEST_F(FileDialog, ATypedDriveIsItsRoot) {
     const Script run = RunDialog({[&](FILE_IO& d) { TypeAndEnter(d, drive + L"\\*.wav"); },
                                   [&](FILE_IO& d) {
                                       EXPECT_EQ(lstrcmpiW(d.DirList.path().c_str(), (drive + L"\\").c_str()), 0);
-                                      EXPECT_EQ(d.DIR_NM.caption(), d.DirList.path());
+                                      EXPECT_EQ(d.Get<ui::Label>(L"DIR_NM").caption(), d.DirList.path());
                                       EXPECT_EQ(d.FileBOX.pattern(), L"*.wav");
                                       d.EndModal(ui::kCancel);
                                   }});
@@ -338,7 +313,7 @@ TEST_F(FileDialog, OkButtonWithAPatternInTheNameBox) {
         WavSoundDir = root + dir;
         host.boxes.clear();
         const Script run = RunDialog({[&](FILE_IO& d) {
-                                          EXPECT_EQ(TextOf(d.FILE_NM.hwnd()), L"*.wav");
+                                          EXPECT_EQ(TextOf(d.Get<ui::TextBox>(L"FILE_NM").hwnd()), L"*.wav");
                                           SendMessageW(d.B_OK.hwnd(), BM_CLICK, 0, 0);
                                       },
                                       [&](FILE_IO& d) {
@@ -376,7 +351,7 @@ TEST_F(FileDialog, KeyboardAndCancel) {
                          PostKey(VK_RETURN);
                      },
                      [&](FILE_IO& d) {
-                         EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), (root + L"\\sub").c_str()), 0);
+                         EXPECT_EQ(lstrcmpiW(d.Get<ui::Label>(L"DIR_NM").caption().c_str(), (root + L"\\sub").c_str()), 0);
                          EXPECT_EQ(d.FileBOX.items(), std::vector<std::wstring>{L"s1.wav"});
                          SendMessageW(d.B_CANCEL.hwnd(), BM_CLICK, 0, 0);
                      }});
@@ -446,7 +421,7 @@ TEST_F(FileDialog, AnUnreadableDriveShowsTheSystemsText) {
         EXPECT_EQ(host.boxes[0].title, kSoundTitle);
         EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
         EXPECT_EQ(d.DirList.path(), shown);
-        EXPECT_EQ(d.DIR_NM.caption(), shown);
+        EXPECT_EQ(d.Get<ui::Label>(L"DIR_NM").caption(), shown);
         EXPECT_EQ(d.Drive.drive(), Lower(shown.substr(0, 1))[0]);
         d.EndModal(ui::kCancel);
     }});
@@ -462,7 +437,7 @@ TEST_F(FileDialog, AGoneDirectoryOpensTheProgramDirectory) {
     std::wstring programDir = exe;
     programDir.erase(programDir.rfind(L'\\'));
     const Script run = RunDialog({[&](FILE_IO& d) {
-        EXPECT_EQ(lstrcmpiW(d.DIR_NM.caption().c_str(), programDir.c_str()), 0);
+        EXPECT_EQ(lstrcmpiW(d.Get<ui::Label>(L"DIR_NM").caption().c_str(), programDir.c_str()), 0);
         d.EndModal(ui::kCancel);
     }});
     EXPECT_EQ(run.ran, 1);

@@ -1,7 +1,10 @@
 #include "core/strings.h"
 #include "dialogs/help_file.h"
 #include "dialogs/help_viewer.h"
+#include "support/laid_out.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
+#include "ui/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +326,31 @@ TEST_F(HelpViewerTest, ClosingDestroysTheWindowAndItsFonts) {
     Pump();
     ASSERT_NE(HelpViewerWindow(), nullptr);
     Viewer().ExpectShows(Topic(0));
+}
+
+// The controls stand at their places in the table; the list and the text reach down to
+// the bottom margin and the title and the text across to the right one, at any size.
+TEST_F(HelpViewerTest, IsLaidOutFromItsTableAndFollowsItsSize) {
+    OpenHelpViewer(nullptr, RealHelpFile(), 18000);
+    Pump();
+    const HWND window = HelpViewerWindow();
+    const ui::Form* viewer = ui::Form::FromHandle(window);
+    ASSERT_NE(viewer, nullptr);
+    for (const SIZE size : {SIZE{700, 500}, SIZE{520, 380}}) {
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+        RECT client;
+        GetClientRect(window, &client);
+        const double w = ui::ToTwips(client.right), h = ui::ToTwips(client.bottom);
+        const double right = w - 120 - 3090, bottom = h - 120;
+        const Placed placed[] = {
+            {L"Contents", -1, 120, 120, 2850, 390, L"目次", 9, 2},
+            {L"TopicList", -1, 120, 600, 2850, bottom - 600, nullptr, 9, 0},
+            {L"Text", -1, 3090, 660, right, bottom - 660, nullptr, 9, 1},
+            {L"Title", -1, 3090, 180, right, 390, L"アラームセット", 12, -1},
+        };
+        ExpectLaidOut(*viewer, placed);
+    }
 }
 
 TEST_F(HelpViewerTest, EscapeClosesAndTabMovesTheFocus) {

@@ -1,10 +1,12 @@
 #include "core/state.h"
 #include "dialogs/about_box.h"
 #include "dialogs/splash_window.h"
+#include "ui/control_table.h"
 #include "ui/form.h"
 #include "ui/picture.h"
 #include "ui/screen.h"
 
+#include "support/laid_out.h"
 #include "support/window_shot.h"
 
 #include <gtest/gtest.h>
@@ -80,17 +82,53 @@ TEST_F(Splash, ShowsCentredAThirdOfTheWayDown) {
     EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
     EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 3.0, 1.0);
     EXPECT_EQ(card->Caption(), L"Kesomaru Version 1.2");
+
+    // A picture of the card, when one is asked for, to look at by eye: the badge held at
+    // its first frame, so that two pictures can be compared.
+    if (const char* shot = std::getenv("KESOMARU_SPLASH_SHOT"); shot && *shot) {
+        card->Timer1.SetEnabled(false);
+        while (card->frameIndex() != 0) card->Timer1.Fire();
+        const COLORREF teal = RGB(0, 192, 192);
+        WaitForPixel(r.left + ui::ToPixels(150), r.top + ui::ToPixels(90), teal);
+        for (int i = 0; i < 10; ++i) {
+            ui::DoEvents();
+            Sleep(20);
+        }
+        SaveWindowShot(card->hwnd(), shot);
+    }
+}
+
+// Every control of the card: place, size, caption and font. The frame is the card less
+// its margins; the pictures stand centred on the white strip.
+TEST_F(Splash, IsLaidOutAsDesigned) {
+    const double top = 1140 + 615 / 2.0 - 480 / 2.0;
+    const Placed placed[] = {
+        {L"Frame1", -1, 120, 60, 4980 - 220, 3270 - 190, L"", 0, -1},
+        {L"Label2", 0, 900, 420, 3435, 555, L"Kesomaru", 24, -1},
+        {L"Label2", 1, 2880, 880, 1575, 255, L"for Windows 95", 8.25, -1},
+        {L"Label1", -1, 915, 435, 3195, 510, L"Kesomaru", 24, -1},
+        {L"Label3", -1, 735, 1185, 3405, 615, L"", 0, -1},
+        {L"Label4", -1, 720, 1140, 3375, 615, L"", 0, -1},
+        {L"CImage", 0, 840, top, 480, 480, nullptr, 0, -1},
+        {L"CImage", 1, 1395, top, 480, 480, nullptr, 0, -1},
+        {L"CImage", 2, 1930, top, 480, 480, nullptr, 0, -1},
+        {L"CImage", 3, 2440, top, 480, 480, nullptr, 0, -1},
+        {L"CImage", 4, 3000, top, 480, 480, nullptr, 0, -1},
+        {L"CImage", 5, 3555, top, 480, 480, nullptr, 0, -1},
+        {L"Label6", -1, -480, -120, 5955, 4350, L"", 0, -1},
+    };
+    ExpectLaidOut(*card, placed);
 }
 
 TEST_F(Splash, ShowsThePatrolOnTheStrip) {
     for (int i = 1; i <= 5; ++i) {
         ASSERT_TRUE(given[2 * i]) << "icon " << 2 * i;
-        EXPECT_EQ(card->CImage(i).picture(), given[2 * i]) << "member " << i;
+        EXPECT_EQ(card->Get<ui::Image>(L"CImage", i).picture(), given[2 * i]) << "member " << i;
     }
-    EXPECT_EQ(card->CImage(0).picture(), given[17]);
-    const ui::Label& strip = card->Label4;
+    EXPECT_EQ(card->Get<ui::Image>(L"CImage", 0).picture(), given[17]);
+    const ui::Label& strip = card->Get<ui::Label>(L"Label4");
     for (int i = 0; i < 6; ++i) {
-        const ui::Image& image = card->CImage(i);
+        const ui::Image& image = card->Get<ui::Image>(L"CImage", i);
         EXPECT_DOUBLE_EQ(image.top() + image.height() / 2, strip.top() + strip.height() / 2) << "image " << i;
         EXPECT_GT(image.left(), strip.left());
         EXPECT_LT(image.left() + image.width(), strip.left() + strip.width());
@@ -103,7 +141,7 @@ TEST_F(Splash, BadgeTurnsOneFramePerTickStartingAtTheSecond) {
     for (int expected : frames) {
         card->Timer1.Fire();
         EXPECT_EQ(card->frameIndex(), expected);
-        EXPECT_EQ(card->CImage(0).picture(), given[17 + expected]);
+        EXPECT_EQ(card->Get<ui::Image>(L"CImage", 0).picture(), given[17 + expected]);
     }
 }
 
@@ -251,18 +289,20 @@ TEST_F(About, ShowsTheVersionInEngravedLettersCentredWithTheBadge) {
         EXPECT_TRUE(box.modal());
         EXPECT_TRUE(IsWindowVisible(box.hwnd()));
         EXPECT_EQ(box.Caption(), L"バージョン情報");
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(box.ver(i).caption(), L"Version 1.2") << "ver(" << i << ")";
-            EXPECT_EQ(box.Title(i).caption(), L"Kesomaru for Windows95") << "Title(" << i << ")";
-        }
-        // The grey twins lie just below and right of the black labels.
-        EXPECT_DOUBLE_EQ(box.Title(1).left(), box.Title(0).left() + 10);
-        EXPECT_DOUBLE_EQ(box.Title(1).top(), box.Title(0).top() + 10);
-        EXPECT_DOUBLE_EQ(box.ver(1).left(), box.ver(0).left() + 10);
-        EXPECT_DOUBLE_EQ(box.ver(1).top(), box.ver(0).top() + 10);
+        // Every control: place (client twips), size, caption and font. Each grey twin (1)
+        // lies just below and right of its black label (0).
+        const Placed placed[] = {
+            {L"TOVURI_AP_PIC", -1, 240, 600, 480, 480, nullptr, 0, -1},
+            {L"Title", 1, 1105, 385, 3555, 255, L"Kesomaru for Windows95", 9.75, -1},
+            {L"Title", 0, 1095, 375, 3555, 255, L"Kesomaru for Windows95", 9.75, -1},
+            {L"ver", 1, 2185, 745, 2235, 255, L"Version 1.2", 9.75, -1},
+            {L"ver", 0, 2175, 735, 2235, 255, L"Version 1.2", 9.75, -1},
+            {L"TOVURIA_OK", -1, 2880, 3000, 1545, 375, L"&OK", 8.25, 0},
+        };
+        ExpectLaidOut(box, placed);
 
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(box.hwnd(), WM_GETICON, ICON_BIG, 0)), badge->icon());
-        EXPECT_TRUE(box.TOVURI_AP_PIC().picture());
+        EXPECT_TRUE(box.Get<ui::Image>(L"TOVURI_AP_PIC").picture());
 
         RECT r;
         GetWindowRect(box.hwnd(), &r);
@@ -275,18 +315,10 @@ TEST_F(About, ShowsTheVersionInEngravedLettersCentredWithTheBadge) {
         // A picture of the box, when one is asked for, to look at by eye.
         if (const char* shot = std::getenv("KESOMARU_ABOUT_SHOT"); shot && *shot) SaveWindowShot(box.hwnd(), shot);
 
-        wchar_t text[16] = {};
-        GetWindowTextW(box.TOVURIA_OK(), text, 16);
-        EXPECT_STREQ(text, L"&OK");
-        EXPECT_EQ(GetFocus(), box.TOVURIA_OK());
-        // The OK button ends at the bottom of the layout: it must still lie wholly inside.
-        RECT client, ok;
-        GetClientRect(box.hwnd(), &client);
-        GetWindowRect(box.TOVURIA_OK(), &ok);
-        MapWindowPoints(nullptr, box.hwnd(), reinterpret_cast<POINT*>(&ok), 2);
-        EXPECT_LE(ok.right, client.right);
-        EXPECT_LE(ok.bottom, client.bottom);
-        PostMessageW(box.TOVURIA_OK(), BM_CLICK, 0, 0);
+        const HWND ok = box.Get<ui::CommandButton>(L"TOVURIA_OK").hwnd();
+        EXPECT_EQ(GetFocus(), ok);
+        EXPECT_TRUE(GetWindowLongPtrW(ok, GWL_STYLE) & BS_DEFPUSHBUTTON);
+        PostMessageW(ok, BM_CLICK, 0, 0);
     });
     ExpectClosedCleanly(run, "OK");
 }

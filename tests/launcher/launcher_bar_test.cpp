@@ -7,6 +7,7 @@
 
 #include "app/patrol_window.h"
 #include "character/character_window.h"
+#include "support/laid_out.h"
 #include "support/modal_script.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
@@ -97,6 +98,18 @@ protected:
     std::wstring work_;
     std::unique_ptr<TovuriL> bar_;
 };
+
+// The strip at the corner, its size following its buttons (below); the image that carries
+// a drawn picture, hidden.
+TEST_F(LauncherBar, IsLaidOutFromItsTable) {
+    TovuriL& bar = Open();
+    const Placed placed[] = {
+        {L"LuncherB", -1, 0, 0, -1, -1, nullptr, 0, 0},
+        {L"Image1", -1, 0, 0, 480, 480, nullptr, 0, -1},
+    };
+    ExpectLaidOut(bar, placed);
+    EXPECT_FALSE(bar.Get<ui::Image>(L"Image1").visible());
+}
 
 // The width snaps to whole buttons, at least one and at most twenty; the strip wraps its
 // twenty buttons into rows of that many; the bar is the strip and its frame.

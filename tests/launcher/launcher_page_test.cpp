@@ -6,6 +6,7 @@
 #include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
 
+#include "support/laid_out.h"
 #include "support/window_shot.h"
 #include "ui/buttons.h"
 #include "ui/form.h"
@@ -70,12 +71,12 @@ protected:
         DropQuitMessages();
     }
     LauncherPage& page() { return form_->page; }
-    void Focus(LauncherField& f) {
+    void Focus(ui::TextBox& f) {
         f.Focus();
         ui::DoEvents();
     }
     void Scroll(int page) {
-        this->page().TOVURI_P3_VScroll1.SetValue(page);
+        this->page().Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").SetValue(page);
         ui::DoEvents();
     }
     // The file dialog, answering as the user would.
@@ -97,54 +98,38 @@ protected:
 
 TEST_F(LauncherPageTest, ControlsInTheFrameAndPageOneAtLoad) {
     LauncherPage& p = page();
-    struct Placed {
-        const char* name;
-        HWND h;
-        double left, top, width, height;
-        const wchar_t* caption;
+    // Every control of the page, in its frame; the icons have no font of their own to show.
+    const double x = kFrameLeft, y = kFrameTop;
+    const Placed placed[] = {
+        {L"TOVURI_LC", 1, x + 1080, y + 660, 4245, 330, nullptr, 11.25, 0},
+        {L"TOVURI_LD", 1, x + 1080, y + 1020, 4245, 330, nullptr, 11.25, 1},
+        {L"TOVURI_LC", 2, x + 1080, y + 1440, 4245, 330, nullptr, 11.25, 2},
+        {L"TOVURI_LD", 2, x + 1080, y + 1800, 4245, 330, nullptr, 11.25, 3},
+        {L"TOVURI_LC", 3, x + 1080, y + 2220, 4245, 330, nullptr, 11.25, 4},
+        {L"TOVURI_LD", 3, x + 1080, y + 2580, 4245, 330, nullptr, 11.25, 5},
+        {L"TOVURI_LC", 4, x + 1080, y + 3000, 4245, 330, nullptr, 11.25, 6},
+        {L"TOVURI_LD", 4, x + 1080, y + 3360, 4245, 330, nullptr, 11.25, 7},
+        {L"TOVURI_P3_VScroll1", -1, x + 5400, y + 660, 255, 3075, nullptr, 0, 8},
+        {L"TOVURI_P2_OPNEXE", -1, x + 1080, y + 3840, 1740, 375, L"EXE参照(&E)", 11.25, 9},
+        {L"TOVURI_P2_OPNICO", -1, x + 3600, y + 3840, 1740, 375, L"ICO参照(&I)", 11.25, 10},
+        {L"LuncherOption", 1, x + 2640, y + 4305, 855, 375, L"大(&L)", 11.25, 11},
+        {L"LuncherOption", 2, x + 3600, y + 4305, 855, 375, L"中(&M)", 11.25, 12},
+        {L"LuncherOption", 3, x + 4560, y + 4305, 855, 375, L"小(&S)", 11.25, 13},
+        {L"Label12", -1, x + 480, y + 4350, 2055, 255, L"アイコンの大きさ:", 11.25, 14},
+        {L"TOVURI_LIMG", 1, x + 360, y + 720, 540, 540, nullptr, 0, 15},
+        {L"TOVURI_LIMG", 2, x + 360, y + 1500, 540, 540, nullptr, 0, 16},
+        {L"TOVURI_LIMG", 3, x + 360, y + 2280, 540, 540, nullptr, 0, 17},
+        {L"TOVURI_LIMG", 4, x + 360, y + 3060, 540, 540, nullptr, 0, 18},
     };
-    std::vector<Placed> placed = {
-        {"VScroll1", p.TOVURI_P3_VScroll1.hwnd(), 5400, 660, 255, 3075, nullptr},
-        {"OPNEXE", p.TOVURI_P2_OPNEXE.hwnd(), 1080, 3840, 1740, 375, L"EXE参照(&E)"},
-        {"OPNICO", p.TOVURI_P2_OPNICO.hwnd(), 3600, 3840, 1740, 375, L"ICO参照(&I)"},
-        {"Label12", p.Label12.hwnd(), 480, 4350, 2055, 255, L"アイコンの大きさ:"},
-        {"Option(1)", p.LuncherOption(1).hwnd(), 2640, 4305, 855, 375, L"大(&L)"},
-        {"Option(2)", p.LuncherOption(2).hwnd(), 3600, 4305, 855, 375, L"中(&M)"},
-        {"Option(3)", p.LuncherOption(3).hwnd(), 4560, 4305, 855, 375, L"小(&S)"},
-    };
-    const double imageTop[4] = {720, 1500, 2280, 3060}, lcTop[4] = {660, 1440, 2220, 3000},
-                 ldTop[4] = {1020, 1800, 2580, 3360};
-    for (int r = 1; r <= 4; ++r) {
-        placed.push_back({"LIMG", p.TOVURI_LIMG(r).hwnd(), 360, imageTop[r - 1], 540, 540, nullptr});
-        placed.push_back({"LC", p.TOVURI_LC(r).hwnd(), 1080, lcTop[r - 1], 4245, 330, nullptr});
-        placed.push_back({"LD", p.TOVURI_LD(r).hwnd(), 1080, ldTop[r - 1], 4245, 330, nullptr});
-    }
-    for (const Placed& c : placed) {
-        ASSERT_NE(c.h, nullptr) << c.name;
-        RECT r;
-        GetWindowRect(c.h, &r);
-        MapWindowPoints(nullptr, form_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, ui::ToPixels(kFrameLeft + c.left)) << c.name;
-        EXPECT_EQ(r.top, ui::ToPixels(kFrameTop + c.top)) << c.name;
-        EXPECT_EQ(r.right - r.left, ui::ToPixels(c.width)) << c.name;
-        EXPECT_EQ(r.bottom - r.top, ui::ToPixels(c.height)) << c.name;
-        if (c.caption) {
-            EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-        }
-        if (c.caption || std::string(c.name) == "LC" || std::string(c.name) == "LD") {
-            LOGFONTW lf{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-            EXPECT_EQ(lf.lfHeight, -std::lround(11.25 * 96 / 72.0)) << c.name;
-        }
-    }
-    EXPECT_EQ(p.TOVURI_P3_VScroll1.min(), 1);
-    EXPECT_EQ(p.TOVURI_P3_VScroll1.max(), 5);
-    EXPECT_EQ(p.TOVURI_P3_VScroll1.value(), 1);
+    ExpectLaidOut(*form_, p.controls(), placed);
+    EXPECT_EQ(p.Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").min(), 1);
+    EXPECT_EQ(p.Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").max(), 5);
+    EXPECT_EQ(p.Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").value(), 1);
     for (int r = 1; r <= 4; ++r) {
         EXPECT_EQ(TextOf(p.TOVURI_LC(r).hwnd()), Launchers[r].App);
         EXPECT_EQ(TextOf(p.TOVURI_LD(r).hwnd()), Launchers[r].Dir);
     }
-    EXPECT_EQ(p.LuncherGroup.selected(), 1) << "中(&M) for LauncherSize 2";
+    EXPECT_EQ(p.LuncherGroup().selected(), 1) << "中(&M) for LauncherSize 2";
     // Slot 1 an .ico, slot 2 a program's icon, slots 3 and 4 no icon path: no icon.
     ASSERT_NE(p.TOVURI_LIMG(1).picture(), nullptr);
     EXPECT_NE(p.TOVURI_LIMG(1).picture()->icon(), nullptr);
@@ -152,15 +137,6 @@ TEST_F(LauncherPageTest, ControlsInTheFrameAndPageOneAtLoad) {
     EXPECT_EQ(p.TOVURI_LIMG(2).picture()->icon(), nullptr) << "drawn on the page's surface";
     EXPECT_EQ(p.TOVURI_LIMG(3).picture(), nullptr);
     EXPECT_EQ(p.TOVURI_LIMG(4).picture(), nullptr);
-    // Rows and then the buttons and options, in tab order.
-    std::vector<HWND> order;
-    for (ui::Windowed* w : form_->TabOrder())
-        if (w->CanTakeFocus() && w != &form_->frame) order.push_back(w->hwnd());
-    ASSERT_GE(order.size(), 10u);
-    EXPECT_EQ(order[0], p.TOVURI_LC(1).hwnd());
-    EXPECT_EQ(order[1], p.TOVURI_LD(1).hwnd());
-    EXPECT_EQ(order[7], p.TOVURI_LD(4).hwnd());
-
     if (const char* shot = std::getenv("KESOMARU_LAUNCHER_PAGE_SHOT"); shot && *shot) {
         RedrawWindow(form_->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ui::DoEvents();
@@ -197,7 +173,7 @@ TEST_F(LauncherPageTest, PagesShowFourSlotsAndTypingChangesThem) {
 
     // A new load begins on page 1 again, rows and slots agreeing.
     p.Load();
-    EXPECT_EQ(p.TOVURI_P3_VScroll1.value(), 1);
+    EXPECT_EQ(p.Get<ui::ScrollBar>(L"TOVURI_P3_VScroll1").value(), 1);
     p.TOVURI_LD(4).SetText(L"C:\\D4");
     EXPECT_EQ(Launchers[4].Dir, L"C:\\D4");
     EXPECT_EQ(Launchers[20].Dir, L"C:\\DIR20");
@@ -220,7 +196,8 @@ TEST_F(LauncherPageTest, BrowseButtonsNeedARowFirst) {
     };
     for (const Case& c : cases) {
         c.before();
-        for (ui::CommandButton* b : {&p.TOVURI_P2_OPNEXE, &p.TOVURI_P2_OPNICO}) {
+        for (const wchar_t* name : {L"TOVURI_P2_OPNEXE", L"TOVURI_P2_OPNICO"}) {
+            ui::CommandButton* b = &p.Get<ui::CommandButton>(name);
             host.boxes.clear();
             b->Click();
             ASSERT_EQ(host.boxes.size(), 1u) << c.what;
@@ -241,7 +218,7 @@ TEST_F(LauncherPageTest, EXEBrowseRegistersProgramDirectoryAndIcon) {
     const std::wstring chosen = FixtureProgram();
     const std::wstring dir = chosen.substr(0, chosen.find_last_of(L'\\'));
     ChooseFile(chosen, UpperText(dir));
-    p.TOVURI_P2_OPNEXE.Click();
+    p.Get<ui::CommandButton>(L"TOVURI_P2_OPNEXE").Click();
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_EQ(asked_[0].first, L"プログラムファイルを開く");
     EXPECT_EQ(asked_[0].second, L"*.exe");
@@ -254,14 +231,14 @@ TEST_F(LauncherPageTest, EXEBrowseRegistersProgramDirectoryAndIcon) {
     // A program without icons is registered all the same, its row without an icon.
     const std::wstring plain = scratch_.Write(L"plain.exe", "MZ");
     ChooseFile(plain, UpperText(scratch_.dir()));
-    p.TOVURI_P2_OPNEXE.Click();
+    p.Get<ui::CommandButton>(L"TOVURI_P2_OPNEXE").Click();
     EXPECT_EQ(Launchers[7].App, UpperText(plain));
     EXPECT_EQ(Launchers[7].Icon, UpperText(plain));
     EXPECT_EQ(p.TOVURI_LIMG(3).picture(), nullptr);
 
     // Cancelled: nothing changes.
     ChooseFile(L"");
-    p.TOVURI_P2_OPNEXE.Click();
+    p.Get<ui::CommandButton>(L"TOVURI_P2_OPNEXE").Click();
     EXPECT_EQ(Launchers[7].App, UpperText(plain));
 }
 
@@ -289,7 +266,7 @@ TEST_F(LauncherPageTest, ICOBrowseSetsOnlyTheIconSource) {
     };
     for (const Case& c : cases) {
         ChooseFile(c.file);
-        p.TOVURI_P2_OPNICO.Click();
+        p.Get<ui::CommandButton>(L"TOVURI_P2_OPNICO").Click();
         EXPECT_EQ(asked_.back().first, L"アイコンファイルを開く") << c.what;
         EXPECT_EQ(asked_.back().second, L"*.ico;*.exe;*.dll") << c.what;
         EXPECT_EQ(Launchers[4].Icon, c.icon) << c.what;
@@ -336,10 +313,10 @@ TEST_F(LauncherPageTest, SizeOptionsAndEnabling) {
     }
     LauncherSize = 3;
     p.Load();
-    EXPECT_EQ(p.LuncherGroup.selected(), 2);
+    EXPECT_EQ(p.LuncherGroup().selected(), 2);
     p.PageChanged(0, 1);
     EXPECT_FALSE(IsWindowEnabled(p.TOVURI_LC(1).hwnd()));
-    EXPECT_FALSE(IsWindowEnabled(p.TOVURI_P2_OPNEXE.hwnd()));
+    EXPECT_FALSE(IsWindowEnabled(p.Get<ui::CommandButton>(L"TOVURI_P2_OPNEXE").hwnd()));
     EXPECT_FALSE(IsWindowEnabled(form_->frame.hwnd()));
     p.PageChanged(1, 2);
     EXPECT_TRUE(IsWindowEnabled(p.TOVURI_LC(1).hwnd()));

@@ -6,12 +6,15 @@
 #include "host/test_host.h"
 #include "preparation/icon_picker.h"
 #include "preparation/preparation_state.h"
+#include "support/laid_out.h"
 #include "support/fixture_files.h"
 #include "support/modal_script.h"
+#include "support/picture_files.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "ui/fonts.h"
 #include "ui/form.h"
+#include "ui/picture_pixels.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +114,18 @@ protected:
         RemoveTree(root);
         icons = root + L"\\icons";
         plain = root + L"\\plain";
-        for (const std::wstring& d : {root, icons, plain}) CreateDirectoryW(d.c_str(), nullptr);
+        pics = root + L"\\pics";
+        shimeji = root + L"\\img";
+        for (const std::wstring& d : {root, icons, plain, pics, shimeji}) CreateDirectoryW(d.c_str(), nullptr);
+        const auto solid = [](std::uint32_t argb) { return [argb](int, int) { return argb; }; };
+        WriteFileBytes(pics + L"\\FOX1.png", PngBytes(32, 32, solid(0xFFFF0000u)));
+        WriteFileBytes(pics + L"\\FOX2.png", PngBytes(48, 24, solid(0xFF0000FFu)));
+        WriteFileBytes(pics + L"\\BIG.png", PngBytes(129, 129, solid(0xFFFF0000u)));
+        WriteFileBytes(pics + L"\\WIDE.bmp", BmpBytes(40, 20, [](int x, int) { return x < 20 ? 0xFFFFFFu : 0x00FF00u; }));
+        // An image set facing left: each frame drawn in its left column only.
+        for (int n = 1; n <= 3; ++n)
+            WriteFileBytes(shimeji + L"\\shime" + std::to_wstring(n) + L".png",
+                           PngBytes(16, 16, [n](int x, int) { return x == 0 ? 0xFF000000u | (n * 60u) << 8 : 0u; }));
         WriteBytes(icons + L"\\XYZ1.ICO", IconBytes(RGB(255, 0, 0)));
         WriteBytes(icons + L"\\XYZ2.ico", IconBytes(RGB(0, 0, 255)));
         WriteBytes(icons + L"\\LONE1.ico", IconBytes(RGB(0, 255, 0)));
@@ -144,7 +158,7 @@ protected:
         EXPECT_EQ(m.Soundfile, original.Soundfile);
     }
 
-    std::wstring root, icons, plain;
+    std::wstring root, icons, plain, pics, shimeji;
     MemberProfile original;
     TestHost host;
 };
@@ -164,10 +178,11 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
         EXPECT_EQ(b.IconName(1).text(), ProfileNewIcons[1]);
         EXPECT_EQ(b.IconImage(1).picture(), nullptr);
         EXPECT_TRUE(host.boxes.empty());
-        ASSERT_EQ(b.IconPtnList.listCount(), 3);
-        EXPECT_EQ(b.IconPtnList.itemText(0), L"ｱｲｺﾝﾌｧｲﾙ(*.ico)");
-        EXPECT_EQ(b.IconPtnList.itemText(1), L"隊員情報ﾌｧｲﾙ(*.ici)");
-        EXPECT_EQ(b.IconPtnList.itemText(2), L"全てのﾌｧｲﾙ(*.*)");
+        ASSERT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").listCount(), 4);
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(0), L"ｱｲｺﾝﾌｧｲﾙ(*.ico)");
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(1), L"隊員情報ﾌｧｲﾙ(*.ici)");
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(2), L"全てのﾌｧｲﾙ(*.*)");
+        EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").itemText(3), L"画像ファイル (*.png;*.bmp)");
 
         RECT r;
         GetWindowRect(b.hwnd(), &r);
@@ -182,73 +197,38 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
         EXPECT_TRUE(owner && !IsWindowVisible(owner)) << "no task bar button";
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(b.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
 
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-            double points;  // 0: the form's own font
-        };
-        const double fx = 60, fy = 0;  // the frame's corner
+        // Every control, in the frame (60, 0) that fills the window; the drive and directory
+        // lists keep the form's own font.
+        const double fx = 60, fy = 0;
         const Placed placed[] = {
-            {"TovuriIconF", b.TovuriIconF.hwnd(), 60, 0, 5895, 4335, L"", 0},
-            {"IconDrive1", b.IconDrive1.hwnd(), fx + 180, fy + 240, 2655, -1, nullptr, 0},
-            {"IconDir1", b.IconDir1.hwnd(), fx + 180, fy + 600, 2655, 1605, nullptr, 0},
-            {"IconPtnList", b.IconPtnList.hwnd(), fx + 3000, fy + 240, 2715, -1, nullptr, 9.75},
-            {"IconFile1", b.IconFile1.hwnd(), fx + 3000, fy + 600, 2715, 1620, nullptr, 9.75},
-            {"IconName(0)", b.IconName(0).hwnd(), fx + 960, fy + 2520, 4695, 330, nullptr, 11.25},
-            {"IconName(1)", b.IconName(1).hwnd(), fx + 960, fy + 3180, 4695, 330, nullptr, 11.25},
-            {"OK", b.TovuriIconBTN(1).hwnd(), fx + 300, fy + 3720, 1155, 375, L"&OK", 11.25},
-            {"Cancel", b.TovuriIconBTN(2).hwnd(), fx + 1620, fy + 3720, 1155, 375, L"ｷｬﾝｾﾙ", 11.25},
-            {"Help", b.TovuriIconBTN(3).hwnd(), fx + 4500, fy + 3720, 1155, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
+            {L"TovuriIconF", -1, fx, fy, 5895, 4335, L"", 0, 0},
+            {L"IconDrive1", -1, fx + 180, fy + 240, -1, -1, nullptr, 0, 1},
+            {L"IconDir1", -1, fx + 180, fy + 600, 2655, 1605, nullptr, 0, 2},
+            {L"IconPtnList", -1, fx + 3000, fy + 240, -1, -1, nullptr, 9.75, 3},
+            {L"IconFile1", -1, fx + 3000, fy + 600, 2715, 1620, nullptr, 9.75, 4},
+            {L"IconImage", 0, fx + 300, fy + 2340, 540, 540, nullptr, 0, -1},
+            {L"IconImage", 1, fx + 300, fy + 3000, 540, 540, nullptr, 0, -1},
+            {L"IconName", 0, fx + 960, fy + 2520, 4695, 330, nullptr, 11.25, 5},
+            {L"IconName", 1, fx + 960, fy + 3180, 4695, 330, nullptr, 11.25, 6},
+            {L"TovuriIconBTN", 1, fx + 300, fy + 3720, 1155, 375, L"&OK", 11.25, 7},
+            {L"TovuriIconBTN", 2, fx + 1620, fy + 3720, 1155, 375, L"ｷｬﾝｾﾙ", 11.25, 8},
+            {L"TovuriIconBTN", 3, fx + 4500, fy + 3720, 1155, 375, L"ﾍﾙﾌﾟ(&H)", 11.25, 9},
         };
-        RECT client;
-        GetClientRect(b.hwnd(), &client);
+        ExpectLaidOut(b, placed);
         for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            RECT cr;
-            GetWindowRect(c.h, &cr);
-            MapWindowPoints(nullptr, b.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-            EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-            if (c.height > 0) {
-                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-            }
-            EXPECT_LE(cr.right, client.right) << c.name << " shows whole";
-            EXPECT_LE(cr.bottom, client.bottom) << c.name << " shows whole";
-            if (c.caption) {
-                wchar_t text[64] = {};
-                GetWindowTextW(c.h, text, 64);
-                EXPECT_STREQ(text, c.caption) << c.name;
-            }
-            if (c.points > 0) {
-                LOGFONTW lf{};
-                GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-                HDC screen = GetDC(nullptr);
-                const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-                ReleaseDC(nullptr, screen);
-                EXPECT_EQ(-lf.lfHeight, std::lround(c.points * dpi / 72.0)) << c.name;
-                EXPECT_EQ(std::wstring(lf.lfFaceName), ui::ResolveFontFace(L"ＭＳ ゴシック").face) << c.name;
-            }
+            if (c.points == 0) continue;
+            LOGFONTW lf{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(b.Get<ui::Windowed>(c.name, c.index).hwnd(), WM_GETFONT, 0, 0)),
+                       sizeof lf, &lf);
+            EXPECT_EQ(std::wstring(lf.lfFaceName), ui::ResolveFontFace(L"ＭＳ ゴシック").face) << c.index;
         }
         EXPECT_TRUE(b.TovuriIconBTN(1).isDefault());
         EXPECT_TRUE(b.TovuriIconBTN(2).isCancel());
-        // The images, windowless: stretched pictures in their own places.
-        const struct {
-            int k;
-            double top;
-        } images[] = {{0, 2340}, {1, 3000}};
-        for (const auto& i : images) {
-            EXPECT_EQ(b.IconImage(i.k).left(), fx + 300);
-            EXPECT_EQ(b.IconImage(i.k).top(), fy + i.top);
-            EXPECT_EQ(b.IconImage(i.k).width(), 540);
-            EXPECT_EQ(b.IconImage(i.k).height(), 540);
-        }
         // The first icon drawn stretched over the whole image, inside a black border.
         RedrawWindow(b.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         HDC dc = GetDC(b.hwnd());
-        const int x = ui::ToPixels(fx + 300), y = ui::ToPixels(fy + 2340), side = ui::ToPixels(540);
+        const BorderedImage& first = b.IconImage(0);
+        const int x = ui::ToPixels(first.left()), y = ui::ToPixels(first.top()), side = ui::ToPixels(first.width());
         EXPECT_EQ(GetPixel(dc, x, y + side / 2), RGB(0, 0, 0)) << "border";
         EXPECT_EQ(GetPixel(dc, x + 2, y + 2), RGB(255, 0, 0)) << "stretched to the corner";
         EXPECT_EQ(GetPixel(dc, x + side - 3, y + side - 3), RGB(255, 0, 0));
@@ -279,6 +259,7 @@ TEST_F(IconPicker, OpensInTheRememberedDirectoryWithTheFittingFilter) {
         {plain, plain, 0, {L"A.ico"}},
         {root + L"\\gone", plain, 0, {L"A.ico"}},
         {L"", plain, 0, {L"A.ico"}},
+        {pics, pics, 3, {L"BIG.png", L"FOX1.png", L"FOX2.png", L"WIDE.bmp"}},  // pictures alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.remembered));
@@ -287,13 +268,13 @@ TEST_F(IconPicker, OpensInTheRememberedDirectoryWithTheFittingFilter) {
             EXPECT_EQ(Lower(b.IconDir1.path()), Lower(c.shown));
             EXPECT_EQ(b.IconFile1.path(), b.IconDir1.path());
             EXPECT_EQ(b.IconDrive1.drive(), Lower(c.shown.substr(0, 1))[0]);
-            EXPECT_EQ(b.IconPtnList.listIndex(), c.pattern);
-            EXPECT_EQ(b.IconFile1.pattern(), c.pattern == 1 ? L"*.ici" : L"*.ico");
+            EXPECT_EQ(b.Get<ui::ComboBox>(L"IconPtnList").listIndex(), c.pattern);
+            const wchar_t* const patterns[] = {L"*.ico", L"*.ici", L"*.*", L"*.png;*.bmp"};
+            EXPECT_EQ(b.IconFile1.pattern(), patterns[c.pattern]);
             EXPECT_EQ(b.IconFile1.items(), c.files);
             // Each filter of the list.
-            const wchar_t* const patterns[] = {L"*.ico", L"*.ici", L"*.*"};
-            for (int i = 2; i >= 0; --i) {
-                b.IconPtnList.SetListIndex(i);
+            for (int i = 3; i >= 0; --i) {
+                b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(i);
                 EXPECT_EQ(b.IconFile1.pattern(), patterns[i]);
             }
             Click(b.TovuriIconBTN(2).hwnd());
@@ -320,7 +301,7 @@ TEST_F(IconPicker, TheFirstOfAPairBringsItsPartner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         const Script script = RunPicker({[&](TovuriB& b) {
-                                             b.IconPtnList.SetListIndex(0);
+                                             b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
                                              b.IconName(0).SetText(L"keep me");
                                              b.IconName(c.slot).Focus();
                                          },
@@ -344,7 +325,7 @@ TEST_F(IconPicker, TheFirstOfAPairBringsItsPartner) {
 // text is selected whole.
 TEST_F(IconPicker, AClickOnAnImageMakesItsFrameTheActiveOne) {
     const Script script = RunPicker({[&](TovuriB& b) {
-                                         b.IconPtnList.SetListIndex(0);
+                                         b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
                                          b.IconName(1).SetText(L"old path");
                                          // To the window the pointer is over there, as a real click goes:
                                          // the frame lies over the image and lets it through.
@@ -376,7 +357,7 @@ TEST_F(IconPicker, AClickOnAnImageMakesItsFrameTheActiveOne) {
 // the second field is emptied.
 TEST_F(IconPicker, AMissingPartnerIsReportedAndItsFieldEmptied) {
     const Script script = RunPicker({[&](TovuriB& b) {
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         Pick(b, L"XYZ2.ico");  // the second field is active only after a focus: this goes to the first
         EXPECT_EQ(b.IconName(0).text(), icons + L"\\XYZ2.ico");
         b.IconName(1).SetText(L"C:\\before.ico");
@@ -398,7 +379,7 @@ TEST_F(IconPicker, AMissingPartnerIsReportedAndItsFieldEmptied) {
 // A file that is no icon: the "ERR:" box, and the click ends with the field as it was.
 TEST_F(IconPicker, AFileThatIsNoIconGivesTheErrorBox) {
     const Script script = RunPicker({[&](TovuriB& b) {
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         b.IconName(0).SetText(L"C:\\before.ico");
         Pick(b, L"BAD.ico");
         EXPECT_EQ(b.IconName(0).text(), L"C:\\before.ico");
@@ -449,9 +430,9 @@ TEST_F(IconPicker, AnIconPickedAfterAMemberFileTakesOnlyTheIcons) {
     const Script script = RunPicker({[&](TovuriB& b) {
         const std::wstring error = b.IconDir1.SetPath(icons);
         EXPECT_EQ(error, L"");
-        b.IconPtnList.SetListIndex(1);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(1);
         Pick(b, L"member.ici");
-        b.IconPtnList.SetListIndex(0);
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(0);
         Pick(b, L"LONE1.ico");
         host.boxes.clear();  // its missing partner
         b.IconName(1).SetText(L"  " + icons + L"\\XYZ2.ico ");
@@ -734,6 +715,156 @@ TEST_F(IconPicker, LeavingWithoutOkChangesNothing) {
         EXPECT_EQ(ProfileNewIcons[1], L"");
         ExpectMemberUnchanged();
         EXPECT_EQ(AnimeIcoDir, icons);
+    }
+}
+
+// A picture file previews as an icon does, "1" bringing its "2"; OK takes both, not
+// mirrored; a picture of a size no member may have is refused and the field kept.
+TEST_F(IconPicker, APictureFilePreviewsAndPairsAsAnIconDoes) {
+    ProfileNewIconsMirror = kTrue;  // an image set before: a picture picked now is not mirrored
+    const Script script = RunPicker({[&](TovuriB& b) {
+        ASSERT_EQ(b.IconDir1.SetPath(pics), L"");
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(3);
+        Pick(b, L"FOX1.png");
+        EXPECT_EQ(b.Caption(), kIconCaption);
+        EXPECT_EQ(b.IconName(0).text(), pics + L"\\FOX1.png");
+        EXPECT_EQ(b.IconName(1).text(), pics + L"\\FOX2.png");
+        ASSERT_NE(b.IconImage(0).picture(), nullptr);
+        ASSERT_NE(b.IconImage(1).picture(), nullptr);
+        // 48 x 24, shown centred in its square: the stretched image keeps its shape.
+        const ui::Pixels shown = ui::PixelsOf(b.IconImage(1).picture());
+        EXPECT_EQ(shown.width, 48);
+        EXPECT_EQ(shown.height, 48);
+        EXPECT_FALSE(shown.drawn(24, 11));
+        EXPECT_TRUE(shown.drawn(24, 12));
+        EXPECT_TRUE(shown.drawn(24, 35));
+        EXPECT_FALSE(shown.drawn(24, 36));
+        EXPECT_FALSE(b.Mirror());
+        EXPECT_TRUE(host.boxes.empty());
+
+        b.IconName(1).Focus();
+    },
+    [&](TovuriB& b) {
+        Pick(b, L"BIG.png");
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, L"画像の大きさは 16～128 ドットにしてください。");
+        EXPECT_EQ(host.boxes[0].title, kIconCaption);
+        EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(b.IconName(1).text(), pics + L"\\FOX2.png") << "kept";
+        EXPECT_EQ(b.IconImage(1).picture()->width(), 48);
+        Click(b.TovuriIconBTN(1).hwnd());
+    }});
+    EXPECT_EQ(script.ran, 2);
+    EXPECT_FALSE(script.gaveUp);
+    EXPECT_EQ(PickerCancelled, L"False");
+    EXPECT_EQ(ProfileNewIcons[0], pics + L"\\FOX1.png");
+    EXPECT_EQ(ProfileNewIcons[1], pics + L"\\FOX2.png");
+    EXPECT_EQ(ProfileNewIconsMirror, 0);
+}
+
+// The column a preview draws in, or -1: the image set's frames are drawn in their left
+// column, so a mirrored one draws in its right.
+int DrawnColumn(const ui::Picture& p) {
+    const ui::Pixels px = ui::PixelsOf(p);
+    for (int x = 0; x < px.width; ++x)
+        if (px.drawn(x, px.height / 2)) return x;
+    return -1;
+}
+
+// Any picture of a folder holding shime1.png to shime3.png, or a shime1.png alone, asks;
+// yes takes shime2 and shime3 mirrored, no takes the file as any picture.
+TEST_F(IconPicker, AnImageSetAsksAndTakesItsWalkingStepsMirrored) {
+    const std::wstring question = L"Shimeji の画像セットです。歩く 2 コマ（shime2, shime3）を使いますか？";
+    struct Case {
+        const char* what;
+        std::wstring picked;
+        int answer;
+        std::wstring frame0, frame1;
+        bool mirror;
+    };
+    const Case cases[] = {
+        {"yes", L"shime3.png", IDYES, L"shime2.png", L"shime3.png", true},
+        {"no: the file alone", L"shime3.png", IDNO, L"shime3.png", L"shime1.png", false},
+        {"no: shime1 brings shime2", L"shime1.png", IDNO, L"shime1.png", L"shime2.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.boxes.clear();
+        host.answers = {c.answer};
+        ProfileNewIcons[1] = shimeji + L"\\shime1.png";
+        const Script script = RunPicker({[&](TovuriB& b) {
+            ASSERT_EQ(b.IconDir1.SetPath(shimeji), L"");
+            b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(3);
+            Pick(b, c.picked);
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, question);
+            EXPECT_EQ(host.boxes[0].title, kIconCaption);
+            EXPECT_EQ(host.boxes[0].flags & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+            EXPECT_EQ(b.IconName(0).text(), shimeji + L"\\" + c.frame0);
+            EXPECT_EQ(b.IconName(1).text(), shimeji + L"\\" + c.frame1);
+            EXPECT_EQ(b.Mirror(), c.mirror);
+            // The previews as the member will walk.
+            EXPECT_EQ(DrawnColumn(b.IconImage(0).picture()), c.mirror ? 15 : 0);
+            EXPECT_EQ(DrawnColumn(b.IconImage(1).picture()), c.mirror ? 15 : 0);
+            Click(b.TovuriIconBTN(1).hwnd());
+        }});
+        EXPECT_EQ(script.ran, 1);
+        EXPECT_FALSE(script.gaveUp);
+        EXPECT_EQ(PickerCancelled, L"False");
+        EXPECT_EQ(ProfileNewIcons[0], shimeji + L"\\" + c.frame0);
+        EXPECT_EQ(ProfileNewIcons[1], shimeji + L"\\" + c.frame1);
+        EXPECT_EQ(ProfileNewIconsMirror, c.mirror ? kTrue : kFalse);
+    }
+
+    // An ordinary picture picked after the set's: neither frame is mirrored now.
+    host.boxes.clear();
+    host.answers = {IDYES, IDNO};
+    const Script script = RunPicker({[&](TovuriB& b) {
+        ASSERT_EQ(b.IconDir1.SetPath(shimeji), L"");
+        b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(3);
+        Pick(b, L"shime2.png");
+        EXPECT_TRUE(b.Mirror());
+        b.IconName(1).Focus();
+    },
+    [&](TovuriB& b) {
+        Pick(b, L"shime1.png");  // asked again: no
+        EXPECT_EQ(host.boxes.size(), 2u);
+        EXPECT_FALSE(b.Mirror());
+        EXPECT_EQ(b.IconName(0).text(), shimeji + L"\\shime2.png");
+        EXPECT_EQ(b.IconName(1).text(), shimeji + L"\\shime1.png");
+        EXPECT_EQ(DrawnColumn(b.IconImage(0).picture()), 0);
+        EXPECT_EQ(DrawnColumn(b.IconImage(1).picture()), 0);
+        Click(b.TovuriIconBTN(1).hwnd());
+    }});
+    EXPECT_EQ(script.ran, 2);
+    EXPECT_EQ(ProfileNewIconsMirror, 0);
+}
+
+// A member information file says whether its frames are mirrored; one without the entry
+// (every older file) says not.
+TEST_F(IconPicker, AMemberFileBringsItsMirroring) {
+    const struct {
+        const char* what;
+        std::wstring entry;
+        bool mirror;
+    } cases[] = {{"mirrored", L"Mirror=1\r\n", true}, {"older file", L"", false}, {"hand-edited", L"Mirror=はい\r\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(shimeji + L"\\set.ici", Sjis(L"[Files]\r\nIcon1=" + shimeji + L"\\shime2.png\r\nIcon2=" + shimeji +
+                                                L"\\shime3.png\r\n" + c.entry + L"[Profile]\r\nName=しめじ\r\n"));
+        ProfileNewIconsMirror = c.mirror ? kFalse : kTrue;  // the opposite before
+        const Script script = RunPicker({[&](TovuriB& b) {
+            ASSERT_EQ(b.IconDir1.SetPath(shimeji), L"");
+            b.Get<ui::ComboBox>(L"IconPtnList").SetListIndex(1);
+            Pick(b, L"set.ici");
+            EXPECT_EQ(b.Mirror(), c.mirror);
+            EXPECT_EQ(DrawnColumn(b.IconImage(1).picture()), c.mirror ? 15 : 0);
+            Click(b.TovuriIconBTN(1).hwnd());
+        }});
+        EXPECT_EQ(script.ran, 1);
+        EXPECT_TRUE(host.boxes.empty()) << "a member file is no image set question";
+        EXPECT_EQ(ProfileNewIconsMirror, c.mirror ? kTrue : kFalse);
+        EXPECT_EQ(Members[6].Name, L"しめじ");
     }
 }
 

@@ -104,6 +104,41 @@ TEST_F(MemberFile, NewFileHasTheSectionsInOrderAndReadsBackExactly) {
     EXPECT_EQ(m.Soundfile, written.Soundfile);
 }
 
+// Mirrored frames are marked under Files; an unmirrored member writes no mark (its file
+// is as older versions write it) but takes back a mark the file has. Read back, a file
+// without the mark is not mirrored.
+TEST_F(MemberFile, TheMirroringIsMarkedAndReadBack) {
+    SetMember();
+    ProfileNewIconsMirror = kTrue;
+    ASSERT_FALSE(MemberFileIO(0, file));
+    const std::string written = *ReadAll(file);
+    EXPECT_NE(written.find(Sjis(L"[Files]\r\nIcon1=C:\\ｱｲｺﾝ\\ソフト表1.ICO\r\nIcon2=C:\\ｱｲｺﾝ\\ソフト表2.ico\r\nMirror=1\r\n")),
+              std::string::npos)
+        << written;
+    ProfileNewIconsMirror = kFalse;
+    ASSERT_FALSE(MemberFileIO(1, file));
+    EXPECT_EQ(ProfileNewIconsMirror, kTrue);
+
+    ProfileNewIconsMirror = kFalse;
+    ASSERT_FALSE(MemberFileIO(0, file));
+    EXPECT_NE(ReadAll(file)->find("Mirror=0\r\n"), std::string::npos);
+    ProfileNewIconsMirror = kTrue;
+    ASSERT_FALSE(MemberFileIO(1, file));
+    EXPECT_EQ(ProfileNewIconsMirror, kFalse);
+
+    WriteAll(file, Sjis(L"[Files]\r\nIcon1=C:\\a1.ico\r\nIcon2=C:\\a2.ico\r\n"));
+    ProfileNewIconsMirror = kTrue;
+    ASSERT_FALSE(MemberFileIO(1, file));
+    EXPECT_EQ(ProfileNewIconsMirror, kFalse) << "a file without the mark";
+    for (const wchar_t* entry : {L"", L"1", L"-1", L"0", L"yes", L"2x", L"はい"}) {
+        MemberFileContent content;
+        WriteAll(file, Sjis(std::wstring(L"[Files]\r\nMirror=") + entry + L"\r\n"));
+        ASSERT_EQ(ReadMemberFile(file, content), 0u);
+        const std::wstring e = entry;
+        EXPECT_EQ(content.mirror, e == L"1" || e == L"-1" || e == L"2x") << WideToUtf8(e);
+    }
+}
+
 TEST_F(MemberFile, WritingOverAFileKeepsEverythingElseByteForByte) {
     // A file someone edited: a comment, a section of their own, a key of their own in
     // [Profile], old values, LF-only line ends and a last line without one.

@@ -15,13 +15,16 @@
 #include "preparation/member_file.h"
 #include "preparation/preparation_dialog.h"
 #include "preparation/preparation_state.h"
+#include "support/laid_out.h"
 #include "support/modal_script.h"
+#include "support/picture_files.h"
 #include "support/reset_state.h"
 #include "support/store_refuses.h"
 #include "support/window_shot.h"
 #include "talk/balloon.h"
 #include "talk/balloon_window.h"
 #include "talk/talk_state.h"
+#include "ui/picture_pixels.h"
 #include "ui/screen.h"
 #include "support/system_tools.h"
 
@@ -181,12 +184,9 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
             EXPECT_EQ(JunbiWindow, kTrue);
             EXPECT_TRUE(t.modal());
             EXPECT_EQ(t.Caption(), L"パトロール準備");
-            RECT r, client;
+            RECT r;
             GetWindowRect(t.hwnd(), &r);
-            GetClientRect(t.hwnd(), &client);
             EXPECT_GE(r.right - r.left, ui::ToPixels(6825));
-            EXPECT_GE(client.right, ui::ToPixels(120 + 6615)) << "the tab control shows whole";
-            EXPECT_GE(client.bottom, ui::ToPixels(5640 + 375)) << "the buttons show whole";
             EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
             EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
             const LONG_PTR style = GetWindowLongPtrW(t.hwnd(), GWL_STYLE);
@@ -194,102 +194,110 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
             EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(t.hwnd(), WM_GETICON, ICON_BIG, 0)),
                       reinterpret_cast<HICON>(SendMessageW(c_->hwnd(), WM_GETICON, ICON_BIG, 0)));
 
-            struct Placed {
-                const char* name;
-                HWND h;
-                double left, top, width, height;
-                const wchar_t* caption;
-            };
-            // Pages inside the tab control (120, 120), the page's controls inside their frame.
+            // Every control the dialog built: pages inside the tab control (120, 120), a page's
+            // controls inside their frame. The greeting stands where the load put it, and the
+            // preview and the labels that size themselves are checked at their places only.
             const double f1x = 480, f1y = 840, f2x = 660, f2y = 1740;
+            auto& greeting = t.Get<ui::Label>(L"TOVURI_MSGLbl");
+            const double greetingTop = f1y + 520 + ui::ToTwips(t.Picture1.height()) / 2 - greeting.height() / 5;
             const Placed placed[] = {
-                {"SSTab1", t.SSTab1.hwnd(), 120, 120, 6615, 5415, nullptr},
-                {"P1", t.TOVURI_P1_CharaSpeed.hwnd(), f1x, f1y, 5955, 4335, L" パトロール隊員 スピードコントロール "},
-                {"Toolbar", t.ToolbarCntrol.hwnd(), f1x + 1320, f1y + 1380, 3855, 630, nullptr},
-                {"SliderMove", t.SliderMove.hwnd(), f1x + 1500, f1y + 2280, 3705, 495, nullptr},
-                {"SliderSpeed", t.SliderSpeed.hwnd(), f1x + 1500, f1y + 3240, 3705, 510, nullptr},
-                {"TabProfile", t.TabProfile.hwnd(), 480, 840, 5895, 3975, nullptr},
-                {"P2_PNO", t.TOVURI_P2_PNO.hwnd(), f2x, f2y, 5535, 2835, L" 隊員№ 3 "},
-                {"TNAME", t.TOVURI_PRF_TNAME.hwnd(), f2x + 1400, f2y + 600, 1935, 330, nullptr},
-                {"NYUTAI", t.TOVURI_P2_NYUTAI.hwnd(), f2x + 3420, f2y + 600, 820, 355, L"入隊"},
-                {"HOKAN", t.TOVURI_P2_HOKAN.hwnd(), f2x + 4320, f2y + 600, 820, 355, L"保管"},
-                {"TMSG", t.TOVURI_PRF_TMSG.hwnd(), f2x + 1400, f2y + 1080, 3735, 345, nullptr},
-                {"WAZA", t.TOVURI_PRF_WAZA.hwnd(), f2x + 1400, f2y + 1560, 3735, -1, nullptr},
-                {"TSUD", t.TOVURI_PRF_TSUD.hwnd(), f2x + 1400, f2y + 2040, 3735, 330, nullptr},
-                {"SOUND", t.TOVURI_P2_SOUND.hwnd(), 480, 4920, 2415, 375, L"サウンド参照(&W)"},
-                {"EFFECT", t.TOVURI_P2_EFFECT.hwnd(), 3840, 4920, 2535, 375, L"サウンドテスト(&T)"},
-                {"P3", t.TOVURI_P3_LUNCHER.hwnd(), 360, 600, 6255, 4815, L" ランチャー設定 "},
-                {"P4", t.TOVURI_P4_Wall.hwnd(), 240, 480, 6375, 4935, L""},
-                {"END", t.END_PATROL.hwnd(), 120, 5640, 1935, 375, L"PATROL終了(&X)"},
-                {"OK", t.TOVURI_OK.hwnd(), 2160, 5640, 1935, 375, L"準備完了(&C)"},
-                {"KIROKU", t.TOVURI_KIROKU.hwnd(), 4200, 5640, 1215, 375, L"記録(&S)"},
-                {"HELP", t.TOVURI_HELP.hwnd(), 5520, 5640, 1215, 375, L"ﾍﾙﾌﾟ(&H)"},
+                {L"SSTab1", -1, 120, 120, 6615, 5415, nullptr, 9.75, 0},
+                {L"TOVURI_P1_CharaSpeed", -1, f1x, f1y, 5955, 4335, L" パトロール隊員 スピードコントロール ", 11.25, 1},
+                {L"ToolbarCntrol", -1, f1x + 1320, f1y + 1380, 3855, 630, nullptr, 0, 2},
+                {L"SliderMove", -1, f1x + 1500, f1y + 2280, 3705, 495, nullptr, 0, 3},
+                {L"SliderSpeed", -1, f1x + 1500, f1y + 3240, 3705, 510, nullptr, 0, 4},
+                {L"NOW_CR", -1, f1x + 1320, f1y + 600, 480, 480, nullptr, 0, -1},
+                {L"Picture1Image", -1, f1x + 1920, f1y + 520, -1, -1, nullptr, 0, -1},
+                {L"TOVURI_MSGLbl", -1, f1x + 1920 + 300, greetingTop, -1, -1, nullptr, 11.25, -1},
+                {L"Label5", -1, f1x + 360, f1y + 2400, -1, -1, L"移動距離", 11.25, -1},
+                {L"Label1", -1, f1x + 1590, f1y + 2820, -1, -1, L"短い <-", 11.25, -1},
+                {L"Label4", -1, f1x + 4320, f1y + 2820, -1, -1, L"-> 長い", 11.25, -1},
+                {L"SliderMoveLbl", -1, f1x + 2595, f1y + 2820, 1305, 315, nullptr, 11.25, -1},
+                {L"Label6", -1, f1x + 360, f1y + 3360, -1, -1, L"ｱﾆﾒ速度", 11.25, -1},
+                {L"Label11", -1, f1x + 420, f1y + 3660, -1, -1, L"(ﾐﾘ秒)", 11.25, -1},
+                {L"Label2", -1, f1x + 1590, f1y + 3780, -1, -1, L"早い <-", 11.25, -1},
+                {L"Label3", -1, f1x + 4320, f1y + 3780, -1, -1, L"-> 遅い ", 11.25, -1},
+                {L"SliderSpeedLbl", -1, f1x + 2595, f1y + 3780, 1305, 315, nullptr, 11.25, -1},
+                {L"TabProfile", -1, 480, 840, 5895, 3975, nullptr, 9.75, 5},
+                {L"TOVURI_P2_PNO", -1, f2x, f2y, 5535, 2835, L" 隊員№ 3 ", 11.25, 6},
+                {L"TOVURI_PRF_TNAME", -1, f2x + 1400, f2y + 600, 1935, 330, nullptr, 11.25, 7},
+                {L"TOVURI_P2_NYUTAI", -1, f2x + 3420, f2y + 600, 820, 355, L"入隊", 11.25, 8},
+                {L"TOVURI_P2_HOKAN", -1, f2x + 4320, f2y + 600, 820, 355, L"保管", 11.25, 9},
+                {L"TOVURI_PRF_TMSG", -1, f2x + 1400, f2y + 1080, 3735, 345, nullptr, 11.25, 10},
+                // A drop-down list is as tall as its font makes it.
+                {L"TOVURI_PRF_WAZA", -1, f2x + 1400, f2y + 1560, -1, -1, nullptr, 11.25, 11},
+                {L"TOVURI_PRF_TSUD", -1, f2x + 1400, f2y + 2040, 3735, 330, nullptr, 11.25, 12},
+                {L"TOVURI_P2_SOUND", -1, 480, 4920, 2415, 375, L"サウンド参照(&W)", 11.25, 13},
+                {L"TOVURI_P2_EFFECT", -1, 3840, 4920, 2535, 375, L"サウンドテスト(&T)", 11.25, 14},
+                {L"Label17", -1, f2x + 240, f2y + 660, -1, -1, L"名　　前", 11.25, -1},
+                {L"Label18", -1, f2x + 240, f2y + 1140, -1, -1, L"ふきだし", 11.25, -1},
+                {L"Label14", -1, f2x + 240, f2y + 1620, -1, -1, L"得 意 技", 11.25, -1},
+                {L"Label19", -1, f2x + 240, f2y + 2100, -1, -1, L"サウンド", 11.25, -1},
+                {L"TOVURI_P3_LUNCHER", -1, 360, 600, 6255, 4815, L" ランチャー設定 ", 11.25, 15},
+                {L"TOVURI_P4_Wall", -1, 240, 480, 6375, 4935, L"", 11.25, 16},
+                {L"END_PATROL", -1, 120, 5640, 1935, 375, L"PATROL終了(&X)", 11.25, 17},
+                {L"TOVURI_OK", -1, 2160, 5640, 1935, 375, L"準備完了(&C)", 11.25, 18},
+                {L"TOVURI_KIROKU", -1, 4200, 5640, 1215, 375, L"記録(&S)", 11.25, 19},
+                {L"TOVURI_HELP", -1, 5520, 5640, 1215, 375, L"ﾍﾙﾌﾟ(&H)", 11.25, 20},
             };
-            for (const Placed& c : placed) {
-                ASSERT_NE(c.h, nullptr) << c.name;
-                RECT cr;
-                GetWindowRect(c.h, &cr);
-                MapWindowPoints(nullptr, t.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-                EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-                EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-                EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-                if (c.height > 0) {
-                    EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-                }
-                if (c.caption) {
-                    EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-                }
-            }
-            EXPECT_TRUE(t.TOVURI_OK.isDefault());
-            EXPECT_TRUE(t.TOVURI_OK.isCancel());
-            EXPECT_EQ(t.NOW_CR.left(), f1x + 1320);
-            EXPECT_EQ(t.NOW_CR.top(), f1y + 600);
-            EXPECT_EQ(t.Picture1Image.left(), f1x + 1920);
-            EXPECT_EQ(t.Label5.caption(), L"移動距離");
-            EXPECT_EQ(t.Label3.caption(), L"-> 遅い ");
-            EXPECT_EQ(t.Label11.caption(), L"(ﾐﾘ秒)");
-            EXPECT_EQ(t.Label17.caption(), L"名　　前");
+            ExpectLaidOut(t, placed);
+            EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURI_OK").isDefault());
+            EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURI_OK").isCancel());
 
             // The four tabs, the control page shown and enabled, the other pages out of sight.
-            ASSERT_EQ(t.SSTab1.tabCount(), 4);
-            EXPECT_EQ(t.SSTab1.selected(), 0);
-            EXPECT_TRUE(IsWindowVisible(t.TOVURI_P1_CharaSpeed.hwnd()));
-            EXPECT_TRUE(IsWindowVisible(t.SliderMove.hwnd()));
-            for (HWND h : {t.TabProfile.hwnd(), t.TOVURI_P2_PNO.hwnd(), t.TOVURI_PRF_TMSG.hwnd(),
-                           t.TOVURI_P3_LUNCHER.hwnd(), t.TOVURI_P4_Wall.hwnd()})
+            ASSERT_EQ(t.Get<ui::TabStrip>(L"SSTab1").tabCount(), 4);
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"SSTab1").selected(), 0);
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P1_CharaSpeed").hwnd()));
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::Slider>(L"SliderMove").hwnd()));
+            for (HWND h : {t.Get<ui::TabStrip>(L"TabProfile").hwnd(), t.Get<ui::Frame>(L"TOVURI_P2_PNO").hwnd(), t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").hwnd(),
+                           t.Get<ui::Frame>(L"TOVURI_P3_LUNCHER").hwnd(), t.Get<ui::Frame>(L"TOVURI_P4_Wall").hwnd()})
                 EXPECT_FALSE(IsWindowVisible(h));
 
             // Load: special moves, the member's picture and greeting, buttons with tips.
-            ASSERT_EQ(t.TOVURI_PRF_WAZA.listCount(), 11);
-            for (int i = 0; i <= 10; ++i) EXPECT_EQ(t.TOVURI_PRF_WAZA.itemText(i), CommandNames[i]);
-            EXPECT_EQ(t.NOW_CR.picture(), ImageStore[6]);
-            EXPECT_EQ(t.TOVURI_MSGLbl.caption(), Members[3].Message);
+            ASSERT_EQ(t.Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").listCount(), 11);
+            for (int i = 0; i <= 10; ++i) EXPECT_EQ(t.Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").itemText(i), CommandNames[i]);
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture(), ImageStore[6]);
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURI_MSGLbl").caption(), Members[3].Message);
             EXPECT_EQ(t.ToolbarCntrol.checked(), 2);
             ASSERT_EQ(t.ToolbarCntrol.buttonCount(), 6);
             EXPECT_EQ(t.ToolbarCntrol.tip(0), L"ぼくが ニャモン だ にャン！");
             EXPECT_EQ(t.ToolbarCntrol.tip(5), L"新入隊員だよ！");
-            EXPECT_EQ(t.TabProfile.tip(2), L"オレが Ｋ・Ｚ だぜ！");
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"TabProfile").tip(2), L"オレが Ｋ・Ｚ だぜ！");
             EXPECT_EQ(t.ImageList1.count(), 6);
-            EXPECT_EQ(t.TabProfile.tabImage(5), 5);
-            EXPECT_EQ(t.SliderMove.value(), Members[3].SpeedMove);
-            EXPECT_EQ(t.SliderMoveLbl.caption(), std::to_wstring(Members[3].SpeedMove * 100));
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TMSG.hwnd()), Members[3].Message);
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"TabProfile").tabImage(5), 5);
+            EXPECT_EQ(t.Get<ui::Slider>(L"SliderMove").value(), Members[3].SpeedMove);
+            EXPECT_EQ(t.Get<ui::Label>(L"SliderMoveLbl").caption(), std::to_wstring(Members[3].SpeedMove * 100));
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").hwnd()), Members[3].Message);
 
             if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
                 SaveWindowShot(t.hwnd(), (std::string(shot) + "_control.bmp").c_str());
-            ChooseTab(t.SSTab1, 1);
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
         },
         [&](Tovuri& t) {
-            EXPECT_TRUE(IsWindowVisible(t.TOVURI_P2_PNO.hwnd()));
-            EXPECT_TRUE(IsWindowVisible(t.TOVURI_PRF_TMSG.hwnd()));
-            EXPECT_FALSE(IsWindowVisible(t.SliderMove.hwnd()));
-            EXPECT_EQ(t.TabProfile.selected(), 2) << "the current member's tab";
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P2_PNO").hwnd()));
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").hwnd()));
+            EXPECT_FALSE(IsWindowVisible(t.Get<ui::Slider>(L"SliderMove").hwnd()));
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"TabProfile").selected(), 2) << "the current member's tab";
             if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
                 SaveWindowShot(t.hwnd(), (std::string(shot) + "_profile.bmp").c_str());
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 2);
+        },
+        [&](Tovuri& t) {
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P3_LUNCHER").hwnd()));
+            EXPECT_FALSE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P2_PNO").hwnd()));
+            if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
+                SaveWindowShot(t.hwnd(), (std::string(shot) + "_launcher.bmp").c_str());
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 3);
+        },
+        [&](Tovuri& t) {
+            EXPECT_TRUE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P4_Wall").hwnd()));
+            EXPECT_FALSE(IsWindowVisible(t.Get<ui::Frame>(L"TOVURI_P3_LUNCHER").hwnd()));
+            if (const char* shot = std::getenv("KESOMARU_PREP_SHOT"); shot && *shot)
+                SaveWindowShot(t.hwnd(), (std::string(shot) + "_wall.bmp").c_str());
             PostKey(VK_ESCAPE);
         },
     });
-    EXPECT_EQ(run.ran, 2);
+    EXPECT_EQ(run.ran, 4);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(PreparationForm(), nullptr);
     EXPECT_FALSE(AnyDialogOpen());
@@ -319,40 +327,40 @@ TEST_F(Preparation, PagesHelpAndEnabling) {
             ++prepared;
             hourglass = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
         };
-        Click(t.TOVURI_HELP.hwnd());
+        Click(t.Get<ui::CommandButton>(L"TOVURI_HELP").hwnd());
     });
     steps.push_back([&](Tovuri& t) {
         ASSERT_EQ(host.helps.size(), 1u);
         EXPECT_EQ(host.helps.back().context, 5000) << "until a page is chosen";
         EXPECT_EQ(host.helps.back().file, L"C:\\app\\TOVURI95.HLP");
-        EXPECT_TRUE(t.TOVURI_P1_CharaSpeed.enabled());
-        EXPECT_FALSE(t.TabProfile.enabled());
-        EXPECT_FALSE(t.TOVURI_P2_PNO.enabled());
-        EXPECT_FALSE(t.TOVURI_P3_LUNCHER.enabled());
-        EXPECT_FALSE(t.TOVURI_P4_Wall.enabled());
+        EXPECT_TRUE(t.Get<ui::Frame>(L"TOVURI_P1_CharaSpeed").enabled());
+        EXPECT_FALSE(t.Get<ui::TabStrip>(L"TabProfile").enabled());
+        EXPECT_FALSE(t.Get<ui::Frame>(L"TOVURI_P2_PNO").enabled());
+        EXPECT_FALSE(t.Get<ui::Frame>(L"TOVURI_P3_LUNCHER").enabled());
+        EXPECT_FALSE(t.Get<ui::Frame>(L"TOVURI_P4_Wall").enabled());
     });
     for (const Visit& v : visits) {
         steps.push_back([&, v](Tovuri& t) {
-            ChooseTab(t.SSTab1, v.tab);
-            Click(t.TOVURI_HELP.hwnd());
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), v.tab);
+            Click(t.Get<ui::CommandButton>(L"TOVURI_HELP").hwnd());
         });
         steps.push_back([&, v](Tovuri& t) {
             EXPECT_EQ(host.helps.back().context, v.help) << v.tab;
-            EXPECT_EQ(t.TOVURI_P1_CharaSpeed.enabled(), v.p1) << v.tab;
-            EXPECT_EQ(t.TabProfile.enabled(), v.tabs) << v.tab;
-            EXPECT_EQ(t.TOVURI_P2_PNO.enabled(), v.pno) << v.tab;
-            EXPECT_EQ(t.TOVURI_P3_LUNCHER.enabled(), v.launcher) << v.tab;
-            EXPECT_EQ(t.TOVURI_P4_Wall.enabled(), v.wall) << v.tab;
+            EXPECT_EQ(t.Get<ui::Frame>(L"TOVURI_P1_CharaSpeed").enabled(), v.p1) << v.tab;
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"TabProfile").enabled(), v.tabs) << v.tab;
+            EXPECT_EQ(t.Get<ui::Frame>(L"TOVURI_P2_PNO").enabled(), v.pno) << v.tab;
+            EXPECT_EQ(t.Get<ui::Frame>(L"TOVURI_P3_LUNCHER").enabled(), v.launcher) << v.tab;
+            EXPECT_EQ(t.Get<ui::Frame>(L"TOVURI_P4_Wall").enabled(), v.wall) << v.tab;
             EXPECT_EQ(prepared, v.preparedAfter) << v.tab;
             // The controls inside a disabled frame do not respond either.
-            EXPECT_EQ(IsWindowEnabled(t.SliderMove.hwnd()) != FALSE, v.p1) << v.tab;
-            EXPECT_TRUE(IsWindowEnabled(t.TOVURI_P2_SOUND.hwnd())) << "never disabled";
-            EXPECT_TRUE(IsWindowEnabled(t.TOVURI_P2_EFFECT.hwnd())) << "never disabled";
+            EXPECT_EQ(IsWindowEnabled(t.Get<ui::Slider>(L"SliderMove").hwnd()) != FALSE, v.p1) << v.tab;
+            EXPECT_TRUE(IsWindowEnabled(t.Get<ui::CommandButton>(L"TOVURI_P2_SOUND").hwnd())) << "never disabled";
+            EXPECT_TRUE(IsWindowEnabled(t.Get<ui::CommandButton>(L"TOVURI_P2_EFFECT").hwnd())) << "never disabled";
         });
     }
     steps.push_back([&](Tovuri& t) {
         EXPECT_TRUE(hourglass);
-        Click(t.TOVURI_OK.hwnd());
+        Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
     });
     const Script run = RunDialog(steps);
     EXPECT_FALSE(run.gaveUp);
@@ -390,20 +398,20 @@ TEST_F(Preparation, ThePictureIsDecodedOnlyWhenTheWallpaperPageShows) {
     const Script run = RunDialog({
         [&](Tovuri& t) {
             EXPECT_TRUE(calls().empty()) << "opening decodes nothing";
-            ChooseTab(t.SSTab1, 2);
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 2);
         },
         [&](Tovuri& t) {
             EXPECT_TRUE(calls().empty());
-            ChooseTab(t.SSTab1, 3);
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 3);
         },
         [&](Tovuri& t) {
             EXPECT_EQ(calls(), once) << "the page shows: one decode";
-            EXPECT_EQ(t.Wallpaper.WallImgSize[0].caption(), L"4");
-            ChooseTab(t.SSTab1, 0);
+            EXPECT_EQ(t.Wallpaper.Get<ui::Label>(L"WallImgSize", 0).caption(), L"4");
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 0);
         },
         [&](Tovuri& t) {
             EXPECT_EQ(calls(), once) << "leaving prepares the page without decoding";
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -423,14 +431,14 @@ TEST_F(Preparation, EnterOrEscapeClosesKeepingEditsUnsaved) {
         CharaNo = 2;
         Members[2].Message = L"こんにちは";
         const Script run = RunDialog({
-            [](Tovuri& t) { ChooseTab(t.SSTab1, 1); },
+            [](Tovuri& t) { ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1); },
             [](Tovuri& t) {
-                t.TOVURI_PRF_TMSG.Focus();  // entering the field selects its text: typing replaces it
+                t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").Focus();  // entering the field selects its text: typing replaces it
                 Type(L"おはよう");
             },
             [key](Tovuri& t) {
                 EXPECT_EQ(Members[2].Message, L"おはよう") << "written through at once";
-                ASSERT_TRUE(t.TOVURI_PRF_TMSG.HasFocus());
+                ASSERT_TRUE(t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").HasFocus());
                 PostKey(key);
             },
         });
@@ -444,16 +452,16 @@ TEST_F(Preparation, EnterOrEscapeClosesKeepingEditsUnsaved) {
 TEST_F(Preparation, RecordSavesEverythingAndStaysOpen) {
     CharaNo = 6;
     const Script run = RunDialog({
-        [](Tovuri& t) { ChooseTab(t.SSTab1, 1); },
+        [](Tovuri& t) { ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1); },
         [](Tovuri& t) {
-            t.TOVURI_PRF_TNAME.SetText(L"ポチ");
-            Click(t.TOVURI_KIROKU.hwnd());
+            t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").SetText(L"ポチ");
+            Click(t.Get<ui::CommandButton>(L"TOVURI_KIROKU").hwnd());
         },
         [](Tovuri& t) {
             EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays open";
             EXPECT_EQ(ReadSetting(L"Profile", L"Profile6CharaName"), L"ポチ");
             EXPECT_EQ(ReadSetting(L"Control", L"JunbiWindow"), L"-1") << "saved from the open dialog";
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -463,14 +471,14 @@ TEST_F(Preparation, RecordSavesEverythingAndStaysOpen) {
 TEST_F(Preparation, RecordSaysWhenTheStoreCannotBeWritten) {
     StoreRefuses refusing;
     const Script run = RunDialog({
-        [](Tovuri& t) { Click(t.TOVURI_KIROKU.hwnd()); },
+        [](Tovuri& t) { Click(t.Get<ui::CommandButton>(L"TOVURI_KIROKU").hwnd()); },
         [&](Tovuri& t) {
             ASSERT_EQ(host.boxes.size(), 1u);
             EXPECT_EQ(host.boxes[0].text, L"設定を保存できませんでした。\r" + SystemErrorText(ERROR_ACCESS_DENIED));
             EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
             EXPECT_EQ(host.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
             EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays open";
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -489,7 +497,7 @@ TEST_F(Preparation, TopmostIsGivenUpWhileOpenAndBackAtClose) {
         const Script run = RunDialog({[&](Tovuri& t) {
             EXPECT_FALSE(Topmost(c_->hwnd())) << check;
             EXPECT_FALSE(Topmost(f.hwnd())) << check;
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         }});
         EXPECT_FALSE(run.gaveUp);
         EXPECT_EQ(Topmost(c_->hwnd()), check != 0);
@@ -511,10 +519,10 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
         ++shown;
         char here = 0;
         depth.push_back(&here);
-        Click(t.END_PATROL.hwnd());
+        Click(t.Get<ui::CommandButton>(L"END_PATROL").hwnd());
     };
     const Script run = RunDialog({
-        [](Tovuri& t) { ChooseTab(t.SSTab1, 2); },
+        [](Tovuri& t) { ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 2); },
         endAgain,
         endAgain,
         endAgain,
@@ -527,7 +535,7 @@ TEST_F(Preparation, CancelledEndShowsTheDialogAgainAsItWas) {
             EXPECT_TRUE(AnyDialogOpen());
             EXPECT_EQ(JunbiWindow, kTrue);
             EXPECT_FALSE(BalloonWindow().visible()) << "the closed balloon stays out of sight";
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -547,7 +555,7 @@ TEST_F(Preparation, FunctionKeysAndTheTabControlsFocus) {
     host.starts.clear();
     const Script run = RunDialog({
         [](Tovuri& t) {
-            t.TOVURI_OK.Focus();
+            t.Get<ui::CommandButton>(L"TOVURI_OK").Focus();
             t.ToolbarCntrol.SetChecked(-1);
             PostKey(VK_F4);
         },
@@ -556,9 +564,9 @@ TEST_F(Preparation, FunctionKeysAndTheTabControlsFocus) {
             EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_TRUE(IsWindowVisible(t.hwnd())) << "the dialog stays";
             EXPECT_EQ(t.ToolbarCntrol.checked(), -1);
-            t.SSTab1.Focus();
+            t.Get<ui::TabStrip>(L"SSTab1").Focus();
             EXPECT_EQ(t.ToolbarCntrol.checked(), 3);
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -577,20 +585,20 @@ TEST_F(Preparation, SlidersSetTheMembersSpeeds) {
                           {false, 37, L"370"}};
     std::vector<Step> steps;
     for (const Case& k : cases) {
-        steps.push_back([k](Tovuri& t) { Drag(k.move ? t.SliderMove : t.SliderSpeed, k.value); });
+        steps.push_back([k](Tovuri& t) { Drag(k.move ? t.Get<ui::Slider>(L"SliderMove") : t.Get<ui::Slider>(L"SliderSpeed"), k.value); });
         steps.push_back([&, k](Tovuri& t) {
             if (k.move) {
-                EXPECT_EQ(t.SliderMoveLbl.caption(), k.label);
+                EXPECT_EQ(t.Get<ui::Label>(L"SliderMoveLbl").caption(), k.label);
                 EXPECT_EQ(WalkStep, k.value * 100);
                 EXPECT_EQ(Members[4].SpeedMove, k.value);
             } else {
-                EXPECT_EQ(t.SliderSpeedLbl.caption(), k.label);
+                EXPECT_EQ(t.Get<ui::Label>(L"SliderSpeedLbl").caption(), k.label);
                 EXPECT_EQ(c_->Timer1.interval(), static_cast<UINT>(k.value * 10));
                 EXPECT_EQ(Members[4].SpeedSecnd, k.value);
             }
         });
     }
-    steps.push_back([](Tovuri& t) { Click(t.TOVURI_OK.hwnd()); });
+    steps.push_back([](Tovuri& t) { Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd()); });
     const Script run = RunDialog(steps);
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(run.ran, static_cast<int>(steps.size()));
@@ -609,17 +617,17 @@ TEST_F(Preparation, ChoosingAMemberByButtonOrTab) {
         steps.push_back([&, m](Tovuri& t) {
             EXPECT_EQ(CharaNo, m);
             EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2 * m]) << m;
-            EXPECT_EQ(t.NOW_CR.picture(), ImageStore[2 * m]) << m;
-            EXPECT_EQ(t.TabProfile.selected(), m - 1) << m;
-            EXPECT_EQ(t.SliderMove.value(), Members[m].SpeedMove) << m;
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture(), ImageStore[2 * m]) << m;
+            EXPECT_EQ(t.Get<ui::TabStrip>(L"TabProfile").selected(), m - 1) << m;
+            EXPECT_EQ(t.Get<ui::Slider>(L"SliderMove").value(), Members[m].SpeedMove) << m;
             EXPECT_EQ(c_->Timer1.interval(), static_cast<UINT>(Members[m].SpeedSecnd * 10)) << m;
-            EXPECT_EQ(TextOf(t.TOVURI_P2_PNO.hwnd()), L" 隊員№ " + std::to_wstring(m) + L" ");
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TNAME.hwnd()), Members[m].Name);
-            for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&t.TOVURI_PRF_TNAME, &t.TOVURI_P2_NYUTAI,
-                                                                        &t.TOVURI_P2_HOKAN})
+            EXPECT_EQ(TextOf(t.Get<ui::Frame>(L"TOVURI_P2_PNO").hwnd()), L" 隊員№ " + std::to_wstring(m) + L" ");
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()), Members[m].Name);
+            for (ui::Windowed* w : std::initializer_list<ui::Windowed*>{&t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME"), &t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI"),
+                                                                        &t.Get<ui::CommandButton>(L"TOVURI_P2_HOKAN")})
                 EXPECT_EQ(w->enabled(), m == 6) << m;
             if (m == 2) {
-                EXPECT_EQ(t.TOVURI_PRF_WAZA.listIndex(), 4);
+                EXPECT_EQ(t.Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").listIndex(), 4);
             }
             if (m == 6) {
                 EXPECT_EQ(Members[6].TokuiWaza, L"x") << "a bad stored move is left alone";
@@ -627,19 +635,19 @@ TEST_F(Preparation, ChoosingAMemberByButtonOrTab) {
         });
     }
     // On the profile page, by its tabs.
-    steps.push_back([](Tovuri& t) { ChooseTab(t.SSTab1, 1); });
+    steps.push_back([](Tovuri& t) { ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1); });
     steps.push_back([](Tovuri& t) {
-        EXPECT_TRUE(IsWindowEnabled(t.TOVURI_PRF_TNAME.hwnd()));
-        ChooseTab(t.TabProfile, 2);
+        EXPECT_TRUE(IsWindowEnabled(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()));
+        ChooseTab(t.Get<ui::TabStrip>(L"TabProfile"), 2);
     });
     steps.push_back([&](Tovuri& t) {
         EXPECT_EQ(CharaNo, 3);
         EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[6]);
-        EXPECT_FALSE(IsWindowEnabled(t.TOVURI_PRF_TNAME.hwnd()));
-        EXPECT_EQ(TextOf(t.TOVURI_PRF_TMSG.hwnd()), Members[3].Message);
-        t.TOVURI_PRF_WAZA.SetListIndex(9);
+        EXPECT_FALSE(IsWindowEnabled(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()));
+        EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").hwnd()), Members[3].Message);
+        t.Get<ui::ComboBox>(L"TOVURI_PRF_WAZA").SetListIndex(9);
         EXPECT_EQ(Members[3].TokuiWaza, L"9");
-        Click(t.TOVURI_OK.hwnd());
+        Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
     });
     const Script run = RunDialog(steps);
     EXPECT_FALSE(run.gaveUp);
@@ -653,27 +661,27 @@ TEST_F(Preparation, GreetingPreview) {
     Members[2].Message = L"コケッコー";
     const int tail = 15;
     const Script run = RunDialog({
-        [](Tovuri& t) { ChooseTab(t.SSTab1, 1); },
+        [](Tovuri& t) { ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1); },
         [](Tovuri& t) {
-            t.TOVURI_PRF_TMSG.SetText(L"  やあ  ");
-            EXPECT_EQ(t.TOVURI_MSGLbl.caption(), L"コケッコー") << "not refreshed by the edit";
+            t.Get<ui::TextBox>(L"TOVURI_PRF_TMSG").SetText(L"  やあ  ");
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURI_MSGLbl").caption(), L"コケッコー") << "not refreshed by the edit";
             t.ToolbarCntrol.Press(1);
         },
         [&](Tovuri& t) {
-            EXPECT_EQ(t.TOVURI_MSGLbl.caption(), L"やあ") << "trimmed";
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURI_MSGLbl").caption(), L"やあ") << "trimmed";
             EXPECT_EQ(t.Picture1.width(), ui::ToPixels(1240 + 200) + tail) << "a short text: the narrowest";
             t.LayoutBalloonPreview(std::wstring(60, L'長'));
-            EXPECT_EQ(t.TOVURI_MSGLbl.width(), 3000);
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURI_MSGLbl").width(), 3000);
             EXPECT_EQ(t.Picture1.width(), ui::ToPixels(3000 + 200) + tail) << "a long text: the widest";
             t.LayoutBalloonPreview(L"ﾃｽﾄ ﾃｷｽﾄ ﾃﾞｽ ﾖ ﾛｼｸ");
-            EXPECT_GT(t.TOVURI_MSGLbl.width(), 1240);
-            EXPECT_LT(t.TOVURI_MSGLbl.width(), 3000);
+            EXPECT_GT(t.Get<ui::Label>(L"TOVURI_MSGLbl").width(), 1240);
+            EXPECT_LT(t.Get<ui::Label>(L"TOVURI_MSGLbl").width(), 3000);
             FukidashiType = 1;
             FukidashiWidht = 2000;
             t.LayoutBalloonPreview(L"無視される");
-            EXPECT_EQ(t.TOVURI_MSGLbl.width(), 2000);
+            EXPECT_EQ(t.Get<ui::Label>(L"TOVURI_MSGLbl").width(), 2000);
             EXPECT_EQ(t.Picture1.width(), ui::ToPixels(2200) + tail);
-            EXPECT_NE(t.TOVURI_MSGLbl.caption(), L"無視される") << "a fixed width leaves the caption";
+            EXPECT_NE(t.Get<ui::Label>(L"TOVURI_MSGLbl").caption(), L"無視される") << "a fixed width leaves the caption";
             // The outline: the tail's tip on the left, the body white inside.
             const HDC dc = t.Picture1.dc();
             const int h = t.Picture1.height();
@@ -684,7 +692,7 @@ TEST_F(Preparation, GreetingPreview) {
             EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNFACE)) << "outside the outline";
             EXPECT_EQ(GetPixel(dc, t.Picture1.width() / 2, tip), RGB(255, 255, 255)) << "inside";
             FukidashiType = 0;
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -698,7 +706,7 @@ TEST_F(Preparation, SoundBrowseAndTest) {
     int browsed = 0;
     const Script run = RunDialog({
         [&](Tovuri& t) {
-            ChooseTab(t.SSTab1, 1);
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
             t.showFileDialog = [&](const FileRequest& request) -> ChosenFile {
                 ++browsed;
                 EXPECT_EQ(request.kind.title, L"サウンドファイルを開く(右ｸﾘｯｸでｴﾌｪｸﾄ)");
@@ -710,26 +718,26 @@ TEST_F(Preparation, SoundBrowseAndTest) {
         },
         [&](Tovuri& t) {
             EXPECT_EQ(browsed, 1);
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TSUD.hwnd()), wave) << "upper-cased";
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TSUD").hwnd()), wave) << "upper-cased";
             EXPECT_EQ(Members[1].Soundfile, wave);
-            Click(t.TOVURI_P2_SOUND.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_SOUND").hwnd());
         },
         [&](Tovuri& t) {
             EXPECT_EQ(browsed, 2);
             EXPECT_EQ(Members[1].Soundfile, wave) << "a cancelled browse changes nothing";
-            Click(t.TOVURI_P2_EFFECT.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_EFFECT").hwnd());
         },
         [&](Tovuri& t) {
             ASSERT_EQ(host.played.size(), 1u);
             EXPECT_EQ(host.played[0], wave);
             EXPECT_EQ(host.beeps, 0);
-            t.TOVURI_PRF_TSUD.SetText(L"C:\\NONE.WAV");
-            Click(t.TOVURI_P2_EFFECT.hwnd());
+            t.Get<ui::TextBox>(L"TOVURI_PRF_TSUD").SetText(L"C:\\NONE.WAV");
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_EFFECT").hwnd());
         },
         [&](Tovuri& t) {
             EXPECT_EQ(host.beeps, 1) << "the beep when it cannot play";
             EXPECT_EQ(Members[1].Soundfile, L"C:\\NONE.WAV");
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -776,10 +784,10 @@ TEST_F(Preparation, StoringTheUserMadeMember) {
                     written.push_back(path);
                     return k.writeFails;
                 };
-                ChooseTab(t.SSTab1, 1);
+                ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
             },
-            [](Tovuri& t) { Click(t.TOVURI_P2_HOKAN.hwnd()); },
-            [](Tovuri& t) { Click(t.TOVURI_OK.hwnd()); },
+            [](Tovuri& t) { Click(t.Get<ui::CommandButton>(L"TOVURI_P2_HOKAN").hwnd()); },
+            [](Tovuri& t) { Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd()); },
         });
         EXPECT_FALSE(run.gaveUp) << k.what;
         std::vector<std::wstring> titles;
@@ -849,10 +857,10 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
     const Script run = RunDialog({
         [&](Tovuri& t) {
             t.showIconPicker = picker;
-            ChooseTab(t.SSTab1, 1);
-            nameShown = TextOf(t.TOVURI_PRF_TNAME.hwnd());
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
+            nameShown = TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd());
             pick = {true, red, blue};
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
             EXPECT_EQ(picked, 1);
@@ -860,7 +868,7 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
             EXPECT_EQ(ProfileNewIcons[0], L"C:\\OLD1.ICO");
             EXPECT_TRUE(host.boxes.empty());
             pick = {false, dir + L"MISSING.ICO", blue};
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
             ASSERT_EQ(host.boxes.size(), 1u);
@@ -871,9 +879,9 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
             EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
             EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
             EXPECT_EQ(ImageStore[12], before12);
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TNAME.hwnd()), nameShown) << "the page is not reloaded";
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()), nameShown) << "the page is not reloaded";
             pick = {false, red, broken};
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
             ASSERT_EQ(host.boxes.size(), 2u);
@@ -881,15 +889,15 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
             EXPECT_NE(ImageStore[12], before12) << "what loaded before the failure stays";
             EXPECT_EQ(ImageStore[13], before13);
             pick = {false, red, blue};
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
             EXPECT_EQ(host.boxes.size(), 2u);
             ASSERT_NE(ImageStore[12], nullptr);
             EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[12]) << "the character takes the new pair";
             EXPECT_EQ(c_->CRIMG(1).picture(), ImageStore[13]);
-            EXPECT_EQ(t.NOW_CR.picture(), ImageStore[12]);
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TNAME.hwnd()), L"アカオ") << "the page shows the member again";
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture(), ImageStore[12]);
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()), L"アカオ") << "the page shows the member again";
             EXPECT_EQ(t.ToolbarCntrol.checked(), 5);
             EXPECT_EQ(t.ImageList1.count(), 6);
             // The tab's image is the new first frame: red where the icon is.
@@ -907,7 +915,7 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
             DeleteObject(info.hbmColor);
             DeleteObject(info.hbmMask);
             DestroyIcon(icon);
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -916,6 +924,85 @@ TEST_F(Preparation, EnlistingTheUserMadeMember) {
     DeleteFileW(red.c_str());
     DeleteFileW(blue.c_str());
     DeleteFileW(broken.c_str());
+}
+
+// "入隊" with PNG pictures: an image set's frames, mirrored, become member 6 at their own
+// size; the member buttons and NOW_CR show them in their 32 pixels; a picture of a size no
+// member may have gives its box and changes nothing.
+TEST_F(Preparation, EnlistingAPictureMember) {
+    const std::wstring dir = TempDir();
+    const std::wstring first = dir + L"shime2.png", second = dir + L"shime3.png", huge = dir + L"HUGE.png";
+    // Drawn in the left half, facing left.
+    WriteFileBytes(first, PngBytes(128, 128, [](int x, int) { return x < 64 ? 0xFFFF0000u : 0u; }));
+    WriteFileBytes(second, PngBytes(96, 128, [](int x, int) { return x < 48 ? 0xFFFF0000u : 0u; }));
+    WriteFileBytes(huge, PngBytes(200, 200, [](int, int) { return 0xFFFF0000u; }));
+    CharaNo = 6;
+    const ui::Picture before12 = ImageStore[12], before13 = ImageStore[13];
+    std::wstring icon1 = huge;
+    auto picker = [&] {
+        PickerCancelled = L"False";
+        ProfileNewIcons[0] = first;
+        ProfileNewIcons[1] = icon1;
+        ProfileNewIconsMirror = kTrue;
+    };
+    // The drawn columns of row 16 of a 32-pixel image-list icon.
+    auto drawnRow = [](HICON icon) {
+        const ui::Picture p = ui::PictureFromIcon(icon);
+        const ui::Pixels px = ui::PixelsOf(p);
+        std::string row;
+        for (int x = 0; x < px.width; ++x) row += px.drawn(x, px.height / 2) ? '#' : '.';
+        return row;
+    };
+    const Script run = RunDialog({
+        [&](Tovuri& t) {
+            t.showIconPicker = picker;
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
+        },
+        [&](Tovuri& t) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, L"画像の大きさは 16～128 ドットにしてください。");
+            EXPECT_EQ(host.boxes[0].title, L"Kesomaru");
+            EXPECT_EQ(host.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            EXPECT_EQ(ImageStore[13], before13) << "refused";
+            icon1 = second;
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
+        },
+        [&](Tovuri& t) {
+            EXPECT_EQ(host.boxes.size(), 1u);
+            ASSERT_NE(ImageStore[12], nullptr);
+            EXPECT_EQ(ImageStore[12]->width(), 128);
+            EXPECT_EQ(ImageStore[13]->width(), 96);
+            EXPECT_EQ(IconSize, 128 * 15) << "the cell of the larger side";
+            EXPECT_EQ(c_->Width(), 1920);
+            // Mirrored: the right half drawn, in the cell and on the buttons alike.
+            const ui::Pixels cell = ui::PixelsOf(c_->CRIMG(0).picture());
+            ASSERT_EQ(cell.width, 128);
+            EXPECT_FALSE(cell.drawn(10, 64));
+            EXPECT_TRUE(cell.drawn(100, 64));
+            ASSERT_NE(t.Get<ui::Image>(L"NOW_CR").picture(), nullptr);
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture()->width(), 32);
+            EXPECT_EQ(t.Get<ui::Image>(L"NOW_CR").picture()->height(), 32);
+            HICON icon = ImageList_GetIcon(t.ImageList1.handle(), 5, ILD_NORMAL);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(drawnRow(icon), std::string(16, '.') + std::string(16, '#'));
+            DestroyIcon(icon);
+            icon = ImageList_GetIcon(t.ImageList1.handle(), 0, ILD_NORMAL);
+            EXPECT_EQ(drawnRow(icon), drawnRow(ImageStore[2]->icon())) << "the cat as it was";
+            DestroyIcon(icon);
+            if (const char* shot = std::getenv("KESOMARU_PICTURE_MEMBER_SHOT"); shot && *shot) {
+                ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 0);
+                RedrawWindow(t.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                SaveWindowShot(t.hwnd(), shot);
+            }
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
+        },
+    });
+    EXPECT_FALSE(run.gaveUp);
+    EXPECT_EQ(run.ran, 3);
+    ImageStore[12] = before12;
+    ImageStore[13] = before13;
+    for (const std::wstring& f : {first, second, huge}) DeleteFileW(f.c_str());
 }
 
 // A speed the slider cannot show leaves the slider where it stands, and the member takes
@@ -936,14 +1023,14 @@ TEST_F(Preparation, ASpeedOutsideTheSlidersRangeLeavesTheSliderWhereItIs) {
     Members[6].SpeedSecnd = 37;
     std::wstring icon1;
     auto expectKept = [&](Tovuri& t, const char* what) {
-        EXPECT_EQ(t.SliderMove.value(), 4) << what;
-        EXPECT_EQ(t.SliderSpeed.value(), 37) << what;
-        EXPECT_EQ(SendMessageW(t.SliderSpeed.hwnd(), TBM_GETPOS, 0, 0), 37) << what << ": the control itself";
+        EXPECT_EQ(t.Get<ui::Slider>(L"SliderMove").value(), 4) << what;
+        EXPECT_EQ(t.Get<ui::Slider>(L"SliderSpeed").value(), 37) << what;
+        EXPECT_EQ(SendMessageW(t.Get<ui::Slider>(L"SliderSpeed").hwnd(), TBM_GETPOS, 0, 0), 37) << what << ": the control itself";
         EXPECT_EQ(Members[6].SpeedMove, 4) << what;
         EXPECT_EQ(Members[6].SpeedSecnd, 37) << what;
         EXPECT_EQ(WalkStep, 400) << what;
         EXPECT_EQ(c_->Timer1.interval(), 370u) << what;
-        EXPECT_EQ(t.SliderSpeedLbl.caption(), L"370") << what;
+        EXPECT_EQ(t.Get<ui::Label>(L"SliderSpeedLbl").caption(), L"370") << what;
     };
     const Script run = RunDialog({
         [&](Tovuri& t) {
@@ -961,23 +1048,23 @@ TEST_F(Preparation, ASpeedOutsideTheSlidersRangeLeavesTheSliderWhereItIs) {
         },
         [&](Tovuri& t) {
             expectKept(t, "a bad speed shown");
-            ChooseTab(t.SSTab1, 1);
+            ChooseTab(t.Get<ui::TabStrip>(L"SSTab1"), 1);
             memberFile("0", "0");
             icon1 = blue;
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
-            EXPECT_EQ(TextOf(t.TOVURI_PRF_TNAME.hwnd()), L"Speedy") << "enlisted";
+            EXPECT_EQ(TextOf(t.Get<ui::TextBox>(L"TOVURI_PRF_TNAME").hwnd()), L"Speedy") << "enlisted";
             expectKept(t, "enlisted from a file with speeds 0");
             memberFile("99", "500");
             icon1 = dir + L"MISSING2.ICO";
-            Click(t.TOVURI_P2_NYUTAI.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_P2_NYUTAI").hwnd());
         },
         [&](Tovuri& t) {
             ASSERT_EQ(host.boxes.size(), 1u) << "the icon is missing: enlisting stops";
             EXPECT_EQ(Members[6].SpeedMove, 4);
             EXPECT_EQ(Members[6].SpeedSecnd, 37);
-            Click(t.TOVURI_OK.hwnd());
+            Click(t.Get<ui::CommandButton>(L"TOVURI_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);

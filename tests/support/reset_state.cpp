@@ -8,10 +8,14 @@
 #include "core/state.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 namespace kesomaru {
 
 void ResetState() {
+    // As the program's start does: the imaging component (member pictures) is a COM one.
+    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)com;
     ConnectParts();
     StartArguments.clear();
     WriteStartValues(L"C:\\windows", L"C:\\cur", L"C:\\app\\");

@@ -10,6 +10,7 @@
 #include "core/strings.h"
 #include "host/test_host.h"
 #include "support/modal_script.h"
+#include "support/laid_out.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
 #include "sysinfo/disk_watch.h"
@@ -153,59 +154,70 @@ TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
         const HICON icon = reinterpret_cast<HICON>(SendMessageW(c_->hwnd(), WM_GETICON, ICON_BIG, 0));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(t.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
-        EXPECT_EQ(t.TOVURIS_ICO.picture(), ImageStore[6]) << "member 3's first frame";
-        EXPECT_EQ(t.Label1.caption(), L"システム情報を報告します。");
+        EXPECT_EQ(t.Get<ui::Image>(L"TOVURIS_ICO").picture(), ImageStore[6]) << "member 3's first frame";
+        EXPECT_EQ(t.Get<ui::Label>(L"Label1").caption(), L"システム情報を報告します。");
 
         // Only the prefixes until the first tick.
         EXPECT_TRUE(t.systemPageShown());
-        EXPECT_TRUE(t.FrameOPSys.visible());
-        EXPECT_FALSE(t.FrameDiskFree.visible());
-        EXPECT_EQ(t.SystemIfo(0).caption(), L"");
-        for (int i = 1; i <= 12; ++i) EXPECT_EQ(t.SystemIfo(i).caption(), kSystemIfoPrefix[i]) << i;
+        EXPECT_TRUE(t.Get<ui::Frame>(L"FrameOPSys").visible());
+        EXPECT_FALSE(t.Get<ui::Frame>(L"FrameDiskFree").visible());
+        EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 0).caption(), L"");
+        for (int i = 1; i <= 12; ++i) EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", i).caption(), kSystemIfoPrefix[i]) << i;
         EXPECT_TRUE(t.tmrSysInfo.enabled());
         EXPECT_EQ(t.tmrSysInfo.interval(), 1000u);
 
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-        };
+        EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURIS_OK").isDefault());
+        EXPECT_TRUE(t.Get<ui::CommandButton>(L"TOVURIS_OK").isCancel());
+
+        // Every control: place (client twips), size, caption, font and tab order; a page's
+        // controls from its frame's corner. The drop-downs' heights are the system's.
+        const double fx = 120, fy = 660;
         const Placed placed[] = {
-            {"FrameChaing", t.FrameChaing.hwnd(), 3600, 180, 615, 390, L"&>>"},
-            {"OK", t.TOVURIS_OK.hwnd(), 4320, 180, 975, 390, L"&OK"},
-            {"HELP", t.TOVURIT_HELP.hwnd(), 5400, 180, 1035, 390, L"ﾍﾙﾌﾟ(&H)"},
-            {"FrameOPSys", t.FrameOPSys.hwnd(), 120, 660, 6375, 4300, L" オペレーティングシステム "},
-            {"FrameDiskFree", t.FrameDiskFree.hwnd(), 120, 660, 6375, 4300, L" ディスクの空き容量と領域不足の警告  "},
-            {"DriveInfoDrive", t.DriveInfoDrive.hwnd(), 120 + 180, 660 + 360, 1995, -1, nullptr},
-            {"ComboFreeSize", t.ComboFreeSize.hwnd(), 120 + 2280, 660 + 360, 735, -1, nullptr},
+            {L"TOVURIL_PN", -1, 0, 0, 6675, 5175, L"", 0, -1},
+            {L"TOVURIS_ICO", -1, 300, 90, 480, 480, nullptr, 0, -1},
+            {L"Label1", -1, 900, 280, 2655, 285, L"システム情報を報告します。", 9.75, -1},
+            {L"FrameOPSys", -1, fx, fy, 6375, 4300, L" オペレーティングシステム ", 9.75, 0},
+            {L"FrameDiskFree", -1, fx, fy, 6375, 4300, L" ディスクの空き容量と領域不足の警告  ", 9.75, 1},
+            {L"FrameChaing", -1, 3600, 180, 615, 390, L"&>>", 9.75, 2},
+            {L"TOVURIS_OK", -1, 4320, 180, 975, 390, L"&OK", 8.25, 3},
+            {L"TOVURIT_HELP", -1, 5400, 180, 1035, 390, L"ﾍﾙﾌﾟ(&H)", 11.25, 4},
+            {L"SystemIfo", 0, fx + 180, fy + 300, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 1, fx + 180, fy + 660, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 2, fx + 180, fy + 900, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 3, fx + 180, fy + 1140, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 4, fx + 180, fy + 1380, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 5, fx + 180, fy + 1620, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 6, fx + 180, fy + 1860, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 7, fx + 180, fy + 2100, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 8, fx + 180, fy + 2340, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 9, fx + 180, fy + 2580, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 10, fx + 180, fy + 2820, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 11, fx + 180, fy + 3060, 6100, 255, nullptr, 9.75, -1},
+            {L"SystemIfo", 12, fx + 180, fy + 3300, 6100, 255, nullptr, 9.75, -1},
+            {L"DriveInfoDrive", -1, fx + 180, fy + 360, -1, -1, nullptr, 9.75, 5},
+            {L"ComboFreeSize", -1, fx + 2280, fy + 360, -1, -1, nullptr, 9.75, 6},
+            {L"Label2", 0, fx + 3060, fy + 420, 915, 315, L"MB以下で", 9.75, -1},
+            {L"Label2", 1, fx + 4500, fy + 420, 1095, 315, L"その半分で", 9.75, -1},
+            {L"ImagePatrolCar", 0, fx + 3960, fy + 240, 480, 480, nullptr, 0, -1},
+            {L"ImagePatrolCar", 1, fx + 5580, fy + 240, 480, 480, nullptr, 0, -1},
+            {L"DriveInfoLabel", -1, fx + 240, fy + 900, 5895, 3375, L"", 11.25, -1},
         };
-        for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            const RECT p = PlaceOf(c.h, t.hwnd());
-            EXPECT_EQ(p.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(p.top, ui::ToPixels(c.top)) << c.name;
-            EXPECT_EQ(p.right - p.left, ui::ToPixels(c.width)) << c.name;
-            if (c.height > 0) {
-                EXPECT_EQ(p.bottom - p.top, ui::ToPixels(c.height)) << c.name;
-            }
-            if (c.caption) {
-                EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-            }
+        ExpectLaidOut(t, placed);
+        const struct {
+            HWND h;
+            double width;
+        } drops[] = {{t.DriveInfoDrive.hwnd(), 1995}, {t.Get<ui::ComboBox>(L"ComboFreeSize").hwnd(), 735}};
+        for (const auto& d : drops) {
+            const RECT p = PlaceOf(d.h, t.hwnd());
+            EXPECT_EQ(p.right - p.left, ui::ToPixels(d.width));
         }
-        EXPECT_TRUE(t.TOVURIS_OK.isDefault());
-        EXPECT_TRUE(t.TOVURIS_OK.isCancel());
-        EXPECT_EQ(t.SystemIfo(0).top(), 660 + 300);
-        EXPECT_EQ(t.SystemIfo(1).top(), 660 + 660);
-        EXPECT_EQ(t.SystemIfo(12).top(), 660 + 660 + 11 * 240);
-        EXPECT_EQ(t.SystemIfo(12).left(), 120 + 180);
 
         // The first tick fills the report; then the picture as the user sees it.
         t.tmrSysInfo.Fire();
-        EXPECT_EQ(t.SystemIfo(0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ");
+        EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ");
         SaveShot(t, "system");
         EXPECT_EQ(LastDiskCheck, 46000.5);
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
@@ -226,8 +238,8 @@ TEST_F(SystemInfo, TheCloseBoxLeavesTheDiskCheckAndEscapeIsOk) {
     EXPECT_EQ(LastDiskCheck, 46000.5) << "the close box does not touch it";
 
     const Script run = RunSystemInfo({[](TovuriS& t) {
-        t.ComboFreeSize.Focus();
-        PostMessageW(t.ComboFreeSize.hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+        t.Get<ui::ComboBox>(L"ComboFreeSize").Focus();
+        PostMessageW(t.Get<ui::ComboBox>(L"ComboFreeSize").hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
     }});
     EXPECT_FALSE(run.gaveUp);
     EXPECT_EQ(SystemInfoForm(), nullptr);
@@ -314,10 +326,10 @@ TEST_F(SystemInfo, TheReportFollowsTheSystemsValues) {
         TovuriS t(nullptr);
         ASSERT_TRUE(t.Load());
         t.Refresh();
-        for (const auto& [i, text] : c.lines) EXPECT_EQ(t.SystemIfo(i).caption(), text) << c.name << ": line " << i;
+        for (const auto& [i, text] : c.lines) EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", i).caption(), text) << c.name << ": line " << i;
         const long w = static_cast<long>(ui::ScreenWidth()) / ui::TwipsPerPixel();
         const long hgt = static_cast<long>(ui::ScreenHeight()) / ui::TwipsPerPixel();
-        EXPECT_EQ(t.SystemIfo(7).caption(),
+        EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 7).caption(),
                   std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(w) + L"x" + std::to_wstring(hgt))
             << c.name;
         t.Unload();
@@ -332,14 +344,14 @@ TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
     TovuriS t(nullptr);
     ASSERT_TRUE(t.Load());
     t.Refresh();
-    const std::wstring os = t.SystemIfo(0).caption();
+    const std::wstring os = t.Get<ui::Label>(L"SystemIfo", 0).caption();
     EXPECT_EQ(os.rfind(L"   Windows NT  ﾊﾞｰｼﾞｮﾝ ", 0), 0u) << WideToUtf8(os);
     EXPECT_EQ(os.substr(os.size() - 8), L"  64ﾋﾞｯﾄ") << "a 64-bit program runs on a 64-bit system";
-    EXPECT_EQ(t.SystemIfo(7).caption(), std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 7).caption(), std::wstring(kSystemIfoPrefix[7]) + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
                                             L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
     const ui::WindowDC dc(t.hwnd());
     const int colours = ColourCount(GetDeviceCaps(dc.get(), PLANES), GetDeviceCaps(dc.get(), BITSPIXEL));
-    EXPECT_EQ(t.SystemIfo(8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 8).caption(), std::wstring(kSystemIfoPrefix[8]) + std::to_wstring(colours) + L"色");
     // No System.ini of today names the drivers: the lines say what the system answers now.
     auto ini = [](const wchar_t* key) { return host::systemReport().SystemIniEntry(L"boot.description", key); };
     std::wstring adapter;
@@ -347,16 +359,16 @@ TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
     dd.cb = sizeof dd;
     for (DWORD i = 0; adapter.empty() && EnumDisplayDevicesW(nullptr, i, &dd, 0); ++i)
         if (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) adapter = dd.DeviceString;
-    EXPECT_EQ(t.SystemIfo(6).caption(), std::wstring(kSystemIfoPrefix[6]) + DriverLine(ini(L"display.drv"), adapter));
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 6).caption(), std::wstring(kSystemIfoPrefix[6]) + DriverLine(ini(L"display.drv"), adapter));
     const std::wstring keyboard = KeyboardText(GetKeyboardType(0), GetKeyboardType(1));
-    EXPECT_EQ(t.SystemIfo(12).caption(), std::wstring(kSystemIfoPrefix[12]) + DriverLine(ini(L"keyboard.typ"), keyboard));
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 12).caption(), std::wstring(kSystemIfoPrefix[12]) + DriverLine(ini(L"keyboard.typ"), keyboard));
     if (GetSystemMetrics(SM_MOUSEPRESENT)) {
         const std::wstring mouse =
             MouseText(GetSystemMetrics(SM_CMOUSEBUTTONS), GetSystemMetrics(SM_MOUSEWHEELPRESENT) != 0);
-        EXPECT_EQ(t.SystemIfo(9).caption(), std::wstring(kSystemIfoPrefix[9]) + DriverLine(ini(L"mouse.drv"), mouse));
+        EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 9).caption(), std::wstring(kSystemIfoPrefix[9]) + DriverLine(ini(L"mouse.drv"), mouse));
     }
-    EXPECT_EQ(t.SystemIfo(1).caption().substr(0, 9), kSystemIfoPrefix[1]);
-    EXPECT_GT(t.SystemIfo(1).caption().size(), 9u);
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 1).caption().substr(0, 9), kSystemIfoPrefix[1]);
+    EXPECT_GT(t.Get<ui::Label>(L"SystemIfo", 1).caption().size(), 9u);
 
     // Under Wine the machine's own count of memory is at hand: the total agrees to a page.
     FILE* f = _wfopen(L"Z:\\proc\\meminfo", L"r");
@@ -367,7 +379,7 @@ TEST_F(SystemInfo, TheRealSystemsFiguresAreShown) {
         if (std::sscanf(line, "MemTotal: %lld kB", &totalKb) == 1) break;
     std::fclose(f);
     ASSERT_GT(totalKb, 0);
-    const std::wstring shown = t.SystemIfo(2).caption();
+    const std::wstring shown = t.Get<ui::Label>(L"SystemIfo", 2).caption();
     const std::wstring prefix = kSystemIfoPrefix[2];
     ASSERT_EQ(shown.substr(0, prefix.size()), prefix);
     ASSERT_EQ(shown.substr(shown.size() - 3), L" KB");
@@ -385,27 +397,27 @@ TEST_F(SystemInfo, AFailingStepLeavesItsLinesAndTheRestRuns) {
     host.memoryKnown = false;
     host.processorType = 486;
     t.Refresh();
-    EXPECT_EQ(t.SystemIfo(0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ") << "kept from before";
-    EXPECT_EQ(t.SystemIfo(2).caption(), L"全メモリ容量　　：16384 KB") << "kept from before";
-    EXPECT_EQ(t.SystemIfo(1).caption(), L"ＣＰＵ　　　　　：486") << "the next step still ran";
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 0).caption(), L"   Windows 95  ﾊﾞｰｼﾞｮﾝ 4.00  32ﾋﾞｯﾄ") << "kept from before";
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 2).caption(), L"全メモリ容量　　：16384 KB") << "kept from before";
+    EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 1).caption(), L"ＣＰＵ　　　　　：486") << "the next step still ran";
     t.Unload();
 
     TovuriS fresh(nullptr);
     ASSERT_TRUE(fresh.Load());
     fresh.Refresh();
-    EXPECT_EQ(fresh.SystemIfo(0).caption(), L"");
-    EXPECT_EQ(fresh.SystemIfo(5).caption(), kSystemIfoPrefix[5]);
+    EXPECT_EQ(fresh.Get<ui::Label>(L"SystemIfo", 0).caption(), L"");
+    EXPECT_EQ(fresh.Get<ui::Label>(L"SystemIfo", 5).caption(), kSystemIfoPrefix[5]);
 }
 
 TEST_F(SystemInfo, HelpOpensAtThePageShown) {
     RunSystemInfo({
-        [](TovuriS& t) { t.TOVURIT_HELP.Click(); },
+        [](TovuriS& t) { t.Get<ui::CommandButton>(L"TOVURIT_HELP").Click(); },
         [](TovuriS& t) {
-            t.FrameChaing.Click();
-            t.TOVURIT_HELP.Click();
-            t.FrameChaing.Click();
-            t.TOVURIT_HELP.Click();
-            t.TOVURIS_OK.Click();
+            t.Get<ui::CommandButton>(L"FrameChaing").Click();
+            t.Get<ui::CommandButton>(L"TOVURIT_HELP").Click();
+            t.Get<ui::CommandButton>(L"FrameChaing").Click();
+            t.Get<ui::CommandButton>(L"TOVURIT_HELP").Click();
+            t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
         },
     });
     ASSERT_EQ(host.helps.size(), 3u);
@@ -425,7 +437,7 @@ struct WatchedDisks : host::Disks {
     bool DiskFreeBytes(const std::wstring& root, std::uint64_t& freeBytes) override {
         if (TovuriS* t = SystemInfoForm()) {
             captions.push_back(t->Caption());
-            switchEnabled.push_back(IsWindowEnabled(t->FrameChaing.hwnd()) != FALSE);
+            switchEnabled.push_back(IsWindowEnabled(t->Get<ui::CommandButton>(L"FrameChaing").hwnd()) != FALSE);
         }
         return inner.DiskFreeBytes(root, freeBytes);
     }
@@ -437,15 +449,15 @@ TEST_F(SystemInfo, TheDiskPageSurveysEveryDriveAndAnimatesTheWarnings) {
     host::Install(&watched);
     const Script run = RunSystemInfo({
         [&](TovuriS& t) {
-            t.FrameChaing.Click();
+            t.Get<ui::CommandButton>(L"FrameChaing").Click();
             EXPECT_FALSE(t.systemPageShown());
-            EXPECT_TRUE(t.FrameDiskFree.visible());
-            EXPECT_FALSE(t.FrameOPSys.visible());
-            EXPECT_FALSE(t.SystemIfo(3).visible());
+            EXPECT_TRUE(t.Get<ui::Frame>(L"FrameDiskFree").visible());
+            EXPECT_FALSE(t.Get<ui::Frame>(L"FrameOPSys").visible());
+            EXPECT_FALSE(t.Get<ui::Label>(L"SystemIfo", 3).visible());
             EXPECT_TRUE(IsWindowVisible(t.DriveInfoDrive.hwnd()));
-            EXPECT_EQ(t.FrameChaing.caption(), L"&<<");
+            EXPECT_EQ(t.Get<ui::CommandButton>(L"FrameChaing").caption(), L"&<<");
             EXPECT_EQ(t.Caption(), L"システム情報");
-            EXPECT_TRUE(IsWindowEnabled(t.FrameChaing.hwnd()));
+            EXPECT_TRUE(IsWindowEnabled(t.Get<ui::CommandButton>(L"FrameChaing").hwnd()));
             EXPECT_EQ(t.tmrSysInfo.interval(), 500u);
 
             const int drives = t.DriveInfoDrive.listCount();
@@ -455,36 +467,36 @@ TEST_F(SystemInfo, TheDiskPageSurveysEveryDriveAndAnimatesTheWarnings) {
                 EXPECT_EQ(watched.captions[i], L"全ディスクドライブ調査中！ しばらくお待ち下さい(^^)");
                 EXPECT_FALSE(watched.switchEnabled[i]);
             }
-            const std::wstring& s = t.DriveInfoLabel.caption();
+            const std::wstring& s = t.Get<ui::Label>(L"DriveInfoLabel").caption();
             EXPECT_EQ(std::count(s.begin(), s.end(), L'\r'), drives);
             EXPECT_EQ(s.find(L'\n'), std::wstring::npos);
             EXPECT_EQ(s.rfind(L"C: Hard Disk     :    123,456,789ﾊﾞｲﾄ\r", 0), 0u) << "c: first";
             EXPECT_NE(s.find(L"\rZ: CD-ROM        :           媒体無し\r"), std::wstring::npos);
 
             // The warning pictures flip between the two frames of their pairs.
-            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[14]);
-            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[17]);
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 0).picture(), ImageStore[14]);
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 1).picture(), ImageStore[17]);
             t.tmrSysInfo.Fire();
-            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[15]);
-            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[16]);
-            const std::wstring before = t.SystemIfo(1).caption();
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 0).picture(), ImageStore[15]);
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 1).picture(), ImageStore[16]);
+            const std::wstring before = t.Get<ui::Label>(L"SystemIfo", 1).caption();
             t.tmrSysInfo.Fire();
-            EXPECT_EQ(t.ImagePatrolCar(0).picture(), ImageStore[14]);
-            EXPECT_EQ(t.ImagePatrolCar(1).picture(), ImageStore[17]);
-            EXPECT_EQ(t.SystemIfo(1).caption(), before) << "no report on this page";
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 0).picture(), ImageStore[14]);
+            EXPECT_EQ(t.Get<ui::Image>(L"ImagePatrolCar", 1).picture(), ImageStore[17]);
+            EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 1).caption(), before) << "no report on this page";
             SaveShot(t, "disk");
 
             watched.captions.clear();
-            t.FrameChaing.Click();
+            t.Get<ui::CommandButton>(L"FrameChaing").Click();
             EXPECT_TRUE(t.systemPageShown());
-            EXPECT_FALSE(t.FrameDiskFree.visible());
-            EXPECT_FALSE(t.DriveInfoLabel.visible());
-            EXPECT_EQ(t.FrameChaing.caption(), L"&>>");
+            EXPECT_FALSE(t.Get<ui::Frame>(L"FrameDiskFree").visible());
+            EXPECT_FALSE(t.Get<ui::Label>(L"DriveInfoLabel").visible());
+            EXPECT_EQ(t.Get<ui::CommandButton>(L"FrameChaing").caption(), L"&>>");
             EXPECT_EQ(t.tmrSysInfo.interval(), 1000u);
             EXPECT_TRUE(watched.captions.empty()) << "no survey on the way back";
             t.tmrSysInfo.Fire();
-            EXPECT_EQ(t.SystemIfo(1).caption(), L"ＣＰＵ　　　　　：Pentium");
-            t.TOVURIS_OK.Click();
+            EXPECT_EQ(t.Get<ui::Label>(L"SystemIfo", 1).caption(), L"ＣＰＵ　　　　　：Pentium");
+            t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
         },
     });
     host::Install(static_cast<host::Disks*>(&host));
@@ -511,7 +523,7 @@ TEST_F(SystemInfo, OnlyAHardDiskCanBeWatched) {
         Choose(t.DriveInfoDrive, z);
         EXPECT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(InfoFreeDisk, L"z:\\");
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
     EXPECT_EQ(InfoFreeDisk, L"z:\\") << "kept after the window closed";
 }
@@ -570,7 +582,7 @@ TEST_F(SystemInfo, ADriveThatCannotBeReadSaysSo) {
             EXPECT_EQ(t.DriveInfoDrive.drive(), L'c');
             EXPECT_EQ(t.DriveInfoDrive.listIndex(), IndexOfDrive(t.DriveInfoDrive, L'c'));
         }
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
     EXPECT_EQ(run.ran, 1);
 }
@@ -585,7 +597,7 @@ TEST_F(SystemInfo, FreeSpaceIsAskedWithoutSystemBoxes) {
     LowSpaceCheck();
     const Script run = RunSystemInfo({[&](TovuriS& t) {
         t.Survey();
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
     EXPECT_EQ(run.ran, 1);
     ASSERT_GE(host.diskErrorModes.size(), 3u) << "the watch, and a survey of c: and z:";
@@ -595,11 +607,11 @@ TEST_F(SystemInfo, FreeSpaceIsAskedWithoutSystemBoxes) {
 
 TEST_F(SystemInfo, TheThresholdBoxTakesNumbersFromZeroToAHundred) {
     RunSystemInfo({[&](TovuriS& t) {
-        EXPECT_EQ(t.ComboFreeSize.text(), L"30");
+        EXPECT_EQ(t.Get<ui::ComboBox>(L"ComboFreeSize").text(), L"30");
         const std::vector<std::wstring> list{L"0",  L"1",  L"5",  L"10", L"15", L"20", L"25", L"30",
                                              L"40", L"50", L"60", L"70", L"80", L"90", L"100"};
         std::vector<std::wstring> items;
-        for (int i = 0; i < t.ComboFreeSize.listCount(); ++i) items.push_back(t.ComboFreeSize.itemText(i));
+        for (int i = 0; i < t.Get<ui::ComboBox>(L"ComboFreeSize").listCount(); ++i) items.push_back(t.Get<ui::ComboBox>(L"ComboFreeSize").itemText(i));
         EXPECT_EQ(items, list);
         struct Case {
             const wchar_t* typed;
@@ -613,7 +625,7 @@ TEST_F(SystemInfo, TheThresholdBoxTakesNumbersFromZeroToAHundred) {
         };
         for (const Case& c : cases) {
             host.boxes.clear();
-            TypeInto(t.ComboFreeSize, c.typed);
+            TypeInto(t.Get<ui::ComboBox>(L"ComboFreeSize"), c.typed);
             if (c.refused) {
                 ASSERT_EQ(host.boxes.size(), 1u) << WideToUtf8(c.typed);
                 EXPECT_EQ(host.boxes[0].text, L"０～１００までの数字で入力してネ！");
@@ -622,12 +634,12 @@ TEST_F(SystemInfo, TheThresholdBoxTakesNumbersFromZeroToAHundred) {
             } else {
                 EXPECT_TRUE(host.boxes.empty()) << WideToUtf8(c.typed);
             }
-            EXPECT_EQ(TextOf(t.ComboFreeSize.hwnd()), c.box) << WideToUtf8(c.typed);
+            EXPECT_EQ(TextOf(t.Get<ui::ComboBox>(L"ComboFreeSize").hwnd()), c.box) << WideToUtf8(c.typed);
             EXPECT_EQ(InfoFreeSize, c.size) << WideToUtf8(c.typed);
         }
-        Choose(t.ComboFreeSize, 9);
+        Choose(t.Get<ui::ComboBox>(L"ComboFreeSize"), 9);
         EXPECT_EQ(InfoFreeSize, 50) << "a pick from the list";
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
 }
 
@@ -640,7 +652,7 @@ TEST_F(SystemInfo, TheMenuTheBalloonAndTheSpecialMoveOpenIt) {
         // Asked for again while it is up: the one window stays.
         RunMenuCommand(MenuCommand::MNU_SYSTEMInfo);
         EXPECT_EQ(SystemInfoForm(), &t);
-        t.TOVURIS_OK.Click();
+        t.Get<ui::CommandButton>(L"TOVURIS_OK").Click();
     }});
     EXPECT_EQ(opened, 1);
 }

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "host/test_desktop_settings.h"
 #include "host/test_host.h"
+#include "support/laid_out.h"
 #include "support/modal_script.h"
 #include "support/reset_state.h"
 #include "support/window_shot.h"
@@ -160,109 +161,75 @@ TEST_F(Properties, OpensCentredWithTheSettingsAndTheLaidOutControls) {
         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(p.hwnd(), WM_GETICON, ICON_BIG, 0)), icon);
 
         // The settings, in the controls and the copies.
-        EXPECT_EQ(p.CharaTop.value(), 1);
-        EXPECT_EQ(p.TovuriP_ScrenSaver.value(), 0);
-        EXPECT_EQ(p.TovuriP_RandomMsg.value(), 1);
+        EXPECT_EQ(p.Get<ui::CheckBox>(L"CharaTop").value(), 1);
+        EXPECT_EQ(p.Get<ui::CheckBox>(L"TovuriP_ScrenSaver").value(), 0);
+        EXPECT_EQ(p.Get<ui::CheckBox>(L"TovuriP_RandomMsg").value(), 1);
         EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"25");
         EXPECT_EQ(p.rerunTimeCopy(), 25);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(SendMessageW(p.FukidashiSise(i).hwnd(), BM_GETCHECK, 0, 0), i == 2 ? BST_CHECKED : BST_UNCHECKED)
+            EXPECT_EQ(SendMessageW(p.Get<ui::OptionButton>(L"FukidashiSise", i).hwnd(), BM_GETCHECK, 0, 0), i == 2 ? BST_CHECKED : BST_UNCHECKED)
                 << "FukidashiSise(" << i << ")";
         EXPECT_TRUE(GetWindowLongPtrW(p.AutoRerunTime.hwnd(), GWL_STYLE) & ES_RIGHT);
         EXPECT_EQ(SendMessageW(p.AutoRerunTime.hwnd(), EM_GETLIMITTEXT, 0, 0), 4);
 
-        // Place (client twips), size, caption and font of every windowed control.
-        struct Placed {
-            const char* name;
-            HWND h;
-            double left, top, width, height;
-            const wchar_t* caption;
-            double points;
-        };
+        // Every control: place (client twips), size, caption, font and tab order.
         const double fx = 360, fy = 2280;  // the frame's corner
         const Placed placed[] = {
-            {"CharaTop", p.CharaTop.hwnd(), 360, 420, 3435, 375, L"いつも見えてる(&T)", 11.25},
-            {"TovuriP_ScrenSaver", p.TovuriP_ScrenSaver.hwnd(), 360, 840, 3435, 375, L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)", 11.25},
-            {"TovuriP_RandomMsg", p.TovuriP_RandomMsg.hwnd(), 360, 1260, 3435, 375, L"たまにひとりごとを言う(&R)", 11.25},
-            {"AutoRerunTime", p.AutoRerunTime.hwnd(), 3120, 1800, 735, 330, L"25", 11.25},
-            {"Frame2", p.Frame2.hwnd(), 360, 2280, 4575, 1395, L"ふきだしの大きさ", 9.75},
-            {"FukidashiSise(0)", p.FukidashiSise(0).hwnd(), fx + 240, fy + 360, -1, -1, L"文字数によりサイズを自動調整する(&A)", 9.75},
-            {"FukidashiSise(1)", p.FukidashiSise(1).hwnd(), fx + 240, fy + 840, -1, -1, L"標準(&N)", 9.75},
-            {"FukidashiSise(2)", p.FukidashiSise(2).hwnd(), fx + 1440, fy + 840, -1, -1, L"大きい(&L)", 9.75},
-            {"FukidashiSise(3)", p.FukidashiSise(3).hwnd(), fx + 2880, fy + 840, -1, -1, L"特大(&H)", 9.75},
-            {"AllMonitorsCheck", p.AllMonitorsCheck.hwnd(), 360, 3780, 4575, 375, L"全モニターを巡回", 11.25},
-            {"StartWithWindows", p.StartWithWindows.hwnd(), 360, 4200, 4575, 375, L"Windows の起動時にパトロール開始", 11.25},
-            {"TOVURIP_OK", p.TOVURIP_OK.hwnd(), 360, 4800, 1245, 375, L"&OK", 8.25},
-            {"TOVURIT_PNL_CANCEL", p.TOVURIT_PNL_CANCEL.hwnd(), 1980, 4800, 1245, 375, L"ｷｬﾝｾﾙ", 11.25},
-            {"TOVURIP_HELP", p.TOVURIP_HELP.hwnd(), 3660, 4800, 1245, 375, L"ﾍﾙﾌﾟ(&H)", 11.25},
+            {L"CharaTop", -1, 360, 420, 3435, 375, L"いつも見えてる(&T)", 11.25, 0},
+            {L"TovuriP_ScrenSaver", -1, 360, 840, 3435, 375, L"ｽｸﾘｰﾝｾｰﾊﾞｰの起動代行(&S)", 11.25, 1},
+            {L"TovuriP_RandomMsg", -1, 360, 1260, 3435, 375, L"たまにひとりごとを言う(&R)", 11.25, 2},
+            {L"Label1", 0, 360, 1860, 2655, 255, L"ふきだし自動復帰時間(&W)", 11.25, -1},
+            {L"AutoRerunTime", -1, 3120, 1800, 735, 330, L"25", 11.25, 3},
+            {L"Label1", 1, 3960, 1860, 435, 255, L"秒", 11.25, -1},
+            {L"Frame2", -1, 360, 2280, 4575, 1395, L"ふきだしの大きさ", 9.75, 4},
+            {L"FukidashiSise", 0, fx + 240, fy + 360, -1, -1, L"文字数によりサイズを自動調整する(&A)", 9.75, 5},
+            {L"FukidashiSise", 1, fx + 240, fy + 840, -1, -1, L"標準(&N)", 9.75, 6},
+            {L"FukidashiSise", 2, fx + 1440, fy + 840, -1, -1, L"大きい(&L)", 9.75, 7},
+            {L"FukidashiSise", 3, fx + 2880, fy + 840, -1, -1, L"特大(&H)", 9.75, 8},
+            {L"AllMonitorsCheck", -1, 360, 3780, 4575, 375, L"全モニターを巡回", 11.25, 9},
+            {L"StartWithWindows", -1, 360, 4200, 4575, 375, L"Windows の起動時にパトロール開始", 11.25, 10},
+            {L"TOVURIP_OK", -1, 360, 4800, 1245, 375, L"&OK", 8.25, 11},
+            {L"TOVURIT_PNL_CANCEL", -1, 1980, 4800, 1245, 375, L"ｷｬﾝｾﾙ", 11.25, 12},
+            {L"TOVURIP_HELP", -1, 3660, 4800, 1245, 375, L"ﾍﾙﾌﾟ(&H)", 11.25, 13},
         };
-        RECT client;
-        GetClientRect(p.hwnd(), &client);
-        for (const Placed& c : placed) {
-            ASSERT_NE(c.h, nullptr) << c.name;
-            RECT cr;
-            GetWindowRect(c.h, &cr);
-            MapWindowPoints(nullptr, p.hwnd(), reinterpret_cast<POINT*>(&cr), 2);
-            EXPECT_EQ(cr.left, ui::ToPixels(c.left)) << c.name;
-            EXPECT_EQ(cr.top, ui::ToPixels(c.top)) << c.name;
-            if (c.width > 0) {
-                EXPECT_EQ(cr.right - cr.left, ui::ToPixels(c.width)) << c.name;
-                EXPECT_EQ(cr.bottom - cr.top, ui::ToPixels(c.height)) << c.name;
-            }
-            EXPECT_LE(cr.right, client.right) << c.name << " lies inside the window";
-            EXPECT_LE(cr.bottom, client.bottom) << c.name << " lies inside the window";
-            EXPECT_EQ(TextOf(c.h), c.caption) << c.name;
-            LOGFONTW lf{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-            EXPECT_EQ(lf.lfHeight, -std::lround(c.points * 96 / 72.0)) << c.name;
-        }
+        ExpectLaidOut(p, placed);
         // The options of one row do not run into each other, nor out of the frame.
         for (int i = 1; i < 3; ++i) {
             RECT a, b;
-            GetWindowRect(p.FukidashiSise(i).hwnd(), &a);
-            GetWindowRect(p.FukidashiSise(i + 1).hwnd(), &b);
+            GetWindowRect(p.Get<ui::OptionButton>(L"FukidashiSise", i).hwnd(), &a);
+            GetWindowRect(p.Get<ui::OptionButton>(L"FukidashiSise", i + 1).hwnd(), &b);
             EXPECT_LE(a.right, b.left) << "FukidashiSise(" << i << ")";
         }
         RECT frame, last;
-        GetWindowRect(p.Frame2.hwnd(), &frame);
-        GetWindowRect(p.FukidashiSise(3).hwnd(), &last);
+        GetWindowRect(p.Get<ui::Frame>(L"Frame2").hwnd(), &frame);
+        GetWindowRect(p.Get<ui::OptionButton>(L"FukidashiSise", 3).hwnd(), &last);
         EXPECT_LE(last.right, frame.right);
         // The boxes below the frame start under it, and the buttons under them.
         RECT monitors, start, ok;
-        GetWindowRect(p.AllMonitorsCheck.hwnd(), &monitors);
-        GetWindowRect(p.StartWithWindows.hwnd(), &start);
-        GetWindowRect(p.TOVURIP_OK.hwnd(), &ok);
+        GetWindowRect(p.Get<ui::CheckBox>(L"AllMonitorsCheck").hwnd(), &monitors);
+        GetWindowRect(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd(), &start);
+        GetWindowRect(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd(), &ok);
         EXPECT_LE(frame.bottom, monitors.top);
         EXPECT_LE(monitors.bottom, start.top);
         EXPECT_LE(start.bottom, ok.top);
         // The longer text fits its box: the check mark, a gap and the text at the box's font.
         {
-            const HDC dc = GetDC(p.StartWithWindows.hwnd());
-            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(p.StartWithWindows.hwnd(), WM_GETFONT, 0, 0)));
+            const HDC dc = GetDC(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd(), WM_GETFONT, 0, 0)));
             const std::wstring text = L"Windows の起動時にパトロール開始";
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             SelectObject(dc, old);
-            ReleaseDC(p.StartWithWindows.hwnd(), dc);
+            ReleaseDC(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd(), dc);
             EXPECT_LE(size.cx + 13 + 6, start.right - start.left) << "text " << size.cx << " px";
         }
 
-        EXPECT_EQ(p.Label1(0).caption(), L"ふきだし自動復帰時間(&W)");
-        EXPECT_EQ(p.Label1(0).mnemonicTarget(), &p.AutoRerunTime);
-        EXPECT_EQ(p.Label1(1).caption(), L"秒");
-        const double labels[2][4] = {{360, 1860, 2655, 255}, {3960, 1860, 435, 255}};
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(p.Label1(i).left(), labels[i][0]);
-            EXPECT_EQ(p.Label1(i).top(), labels[i][1]);
-            EXPECT_EQ(p.Label1(i).width(), labels[i][2]);
-            EXPECT_EQ(p.Label1(i).height(), labels[i][3]);
-        }
-
-        EXPECT_EQ(p.FocusedControl(), &p.CharaTop) << "the first control takes the focus";
+        EXPECT_EQ(p.Get<ui::Label>(L"Label1", 0).mnemonicTarget(), &p.AutoRerunTime);
+        EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"CharaTop")) << "the first control takes the focus";
 
         // A picture of the dialog, when one is asked for, to look at by eye.
         if (const char* shot = std::getenv("KESOMARU_PROP_SHOT"); shot && *shot) SaveWindowShot(p.hwnd(), shot);
-        Click(p.TOVURIT_PNL_CANCEL.hwnd());
+        Click(p.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd());
     }});
     EXPECT_EQ(run.ran, 1);
     EXPECT_FALSE(run.gaveUp);
@@ -310,7 +277,7 @@ TEST_F(Properties, TheDelayFieldTakesNumbersFrom0To3600) {
     }
     steps.push_back([](TovuriP& p) {
         p.AutoRerunTime.SetText(L"3.5");
-        Click(p.TOVURIP_OK.hwnd());
+        Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
     });
     const Script run = RunProperties(steps);
     EXPECT_FALSE(run.gaveUp);
@@ -353,7 +320,7 @@ TEST_F(Properties, TypingIntoTheDelayField) {
         [&](TovuriP& p) {
             EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), L"1234") ;
             EXPECT_EQ(p.rerunTimeCopy(), 1234);
-            Click(p.TOVURIP_OK.hwnd());
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
         },
     });
     EXPECT_FALSE(run.gaveUp);
@@ -375,9 +342,9 @@ TEST_F(Properties, OkCopiesTheSettingsBackAndSetsTheBalloonWidth) {
         AutoRerunTime = 10;
         const Script run = RunProperties({
             [&](TovuriP& p) {
-                Click(p.FukidashiSise(c.type).hwnd());
-                Click(p.TovuriP_ScrenSaver.hwnd());
-                Click(p.TovuriP_RandomMsg.hwnd());
+                Click(p.Get<ui::OptionButton>(L"FukidashiSise", c.type).hwnd());
+                Click(p.Get<ui::CheckBox>(L"TovuriP_ScrenSaver").hwnd());
+                Click(p.Get<ui::CheckBox>(L"TovuriP_RandomMsg").hwnd());
                 p.AutoRerunTime.SetText(L"77");
             },
             [&](TovuriP& p) {
@@ -385,7 +352,7 @@ TEST_F(Properties, OkCopiesTheSettingsBackAndSetsTheBalloonWidth) {
                 EXPECT_EQ(p.screenSaverCopy(), kFalse);
                 EXPECT_EQ(p.randomMessageCopy(), kTrue);
                 EXPECT_EQ(FukidashiType, (c.type + 1) % 4) << "nothing reaches the state before OK";
-                Click(p.TOVURIP_OK.hwnd());
+                Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
             },
         });
         EXPECT_FALSE(run.gaveUp) << c.type;
@@ -414,8 +381,8 @@ TEST_F(Properties, StoredValuesOutOfRangeAreShownWithinIt) {
         const Script run = RunProperties({[&](TovuriP& p) {
             EXPECT_EQ(TextOf(p.AutoRerunTime.hwnd()), c.shows) << c.stored;
             EXPECT_TRUE(host.boxes.empty()) << "clamped silently";
-            EXPECT_EQ(p.FukidashiSiseGroup.selected(), -1) << c.type;
-            Click(p.TOVURIP_OK.hwnd());
+            EXPECT_EQ(p.Group(L"FukidashiSise").selected(), -1) << c.type;
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
         }});
         EXPECT_FALSE(run.gaveUp);
         EXPECT_EQ(AutoRerunTime, c.stored < 0 ? 0 : 3600);
@@ -425,7 +392,7 @@ TEST_F(Properties, StoredValuesOutOfRangeAreShownWithinIt) {
 
 TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing) {
     const std::pair<const char*, Step> ways[] = {
-        {"cancel", [](TovuriP& p) { Click(p.TOVURIT_PNL_CANCEL.hwnd()); }},
+        {"cancel", [](TovuriP& p) { Click(p.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd()); }},
         {"escape", [](TovuriP&) { PostKey(VK_ESCAPE); }},
         {"close box", [](TovuriP& p) { PostMessageW(p.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
@@ -435,8 +402,8 @@ TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing) {
         const Settings before = Now();
         const Script run = RunProperties({
             [](TovuriP& p) {
-                for (HWND h : {p.CharaTop.hwnd(), p.TovuriP_ScrenSaver.hwnd(), p.TovuriP_RandomMsg.hwnd(),
-                               p.FukidashiSise(3).hwnd()})
+                for (HWND h : {p.Get<ui::CheckBox>(L"CharaTop").hwnd(), p.Get<ui::CheckBox>(L"TovuriP_ScrenSaver").hwnd(), p.Get<ui::CheckBox>(L"TovuriP_RandomMsg").hwnd(),
+                               p.Get<ui::OptionButton>(L"FukidashiSise", 3).hwnd()})
                     Click(h);
                 p.AutoRerunTime.SetText(L"600");
             },
@@ -471,8 +438,8 @@ TEST_F(Properties, TopmostIsAppliedOnlyWhenTheSettingChanged) {
         ASSERT_FALSE(Topmost(character));
         TopWindowCheck = c.before;
         RunProperties({[&](TovuriP& p) {
-            for (int i = 0; i < c.clicks; ++i) Click(p.CharaTop.hwnd());
-            Click(p.TOVURIP_OK.hwnd());
+            for (int i = 0; i < c.clicks; ++i) Click(p.Get<ui::CheckBox>(L"CharaTop").hwnd());
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
         }});
         EXPECT_EQ(Topmost(character), c.topmostAfter) << c.what;
         EXPECT_EQ(Topmost(balloon), c.topmostAfter) << c.what;
@@ -480,8 +447,8 @@ TEST_F(Properties, TopmostIsAppliedOnlyWhenTheSettingChanged) {
     // And off again.
     ASSERT_EQ(TopWindowCheck, kTrue);
     RunProperties({[](TovuriP& p) {
-        Click(p.CharaTop.hwnd());
-        Click(p.TOVURIP_OK.hwnd());
+        Click(p.Get<ui::CheckBox>(L"CharaTop").hwnd());
+        Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
     }});
     EXPECT_EQ(TopWindowCheck, kFalse);
     EXPECT_FALSE(Topmost(character));
@@ -527,41 +494,41 @@ TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
             ASSERT_EQ(host.fileStarts.size(), 1u) << "F4 reaches the shared function keys";
             EXPECT_EQ(host.fileStarts[0].file, ControlPanelFile());
             EXPECT_EQ(PropertiesForm(), &p) << "and the dialog stays";
-            p.CharaTop.Focus();
+            p.Get<ui::CheckBox>(L"CharaTop").Focus();
         },
         // Tab goes round in order; of the options only the chosen one is a stop.
         [](TovuriP&) { PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TovuriP_ScrenSaver); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TovuriP_RandomMsg); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"TovuriP_ScrenSaver")); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"TovuriP_RandomMsg")); PostKey(VK_TAB); },
         [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.AutoRerunTime); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.FukidashiSise(0)); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.AllMonitorsCheck); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::OptionButton>(L"FukidashiSise", 0)); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"AllMonitorsCheck")); PostKey(VK_TAB); },
         [](TovuriP& p) {
-            EXPECT_EQ(p.FocusedControl(), &p.StartWithWindows);
+            EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"StartWithWindows"));
             PostKey(VK_SPACE);  // the space bar checks the box with the focus
         },
         [](TovuriP& p) {
-            EXPECT_EQ(p.StartWithWindows.value(), 1);
+            EXPECT_EQ(p.Get<ui::CheckBox>(L"StartWithWindows").value(), 1);
             PostKey(VK_SPACE);
         },
         [](TovuriP& p) {
-            EXPECT_EQ(p.StartWithWindows.value(), 0);
+            EXPECT_EQ(p.Get<ui::CheckBox>(L"StartWithWindows").value(), 0);
             PostKey(VK_TAB);
         },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_OK); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIT_PNL_CANCEL); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_HELP); PostKey(VK_TAB); },
-        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.CharaTop); PostKey(VK_TAB, false, true); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CommandButton>(L"TOVURIP_OK")); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL")); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CommandButton>(L"TOVURIP_HELP")); PostKey(VK_TAB); },
+        [](TovuriP& p) { EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CheckBox>(L"CharaTop")); PostKey(VK_TAB, false, true); },
         [](TovuriP& p) {
-            EXPECT_EQ(p.FocusedControl(), &p.TOVURIP_HELP) << "Shift+Tab goes back";
+            EXPECT_EQ(p.FocusedControl(), &p.Get<ui::CommandButton>(L"TOVURIP_HELP")) << "Shift+Tab goes back";
             p.AutoRerunTime.Focus();
         },
         // Alt+N from inside the text field chooses 標準; Alt+W comes back to the field.
         [](TovuriP&) { PostKey('N', true); },
         [](TovuriP& p) {
             EXPECT_EQ(p.balloonTypeCopy(), 1);
-            EXPECT_EQ(p.FocusedControl(), &p.FukidashiSise(1));
-            EXPECT_EQ(SendMessageW(p.FukidashiSise(1).hwnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
+            EXPECT_EQ(p.FocusedControl(), &p.Get<ui::OptionButton>(L"FukidashiSise", 1));
+            EXPECT_EQ(SendMessageW(p.Get<ui::OptionButton>(L"FukidashiSise", 1).hwnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
             PostKey(VK_RIGHT);
         },
         [](TovuriP& p) {
@@ -574,7 +541,7 @@ TEST_F(Properties, KeysHelpAndTheKeyboardInterface) {
         },
         [](TovuriP& p) {
             EXPECT_EQ(p.screenSaverCopy(), kFalse) << "Alt+S turns the screen-saver box off";
-            Click(p.TOVURIP_HELP.hwnd());
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_HELP").hwnd());
         },
         [&](TovuriP& p) {
             ASSERT_EQ(host.helps.size(), 1u);
@@ -610,14 +577,14 @@ TEST_F(Properties, AllMonitorsIsCopiedInAndPutBackByOk) {
         AllMonitors = c.stored;
         const std::string what = std::to_string(c.stored) + " clicked " + std::to_string(c.clicks);
         const Script run = RunProperties({[&](TovuriP& p) {
-            EXPECT_EQ(p.AllMonitorsCheck.value(), c.shows) << what;
-            for (int i = 0; i < c.clicks; ++i) Click(p.AllMonitorsCheck.hwnd());
+            EXPECT_EQ(p.Get<ui::CheckBox>(L"AllMonitorsCheck").value(), c.shows) << what;
+            for (int i = 0; i < c.clicks; ++i) Click(p.Get<ui::CheckBox>(L"AllMonitorsCheck").hwnd());
             // The clicks are posted: the copy is read in the next step.
         },
         [&](TovuriP& p) {
             EXPECT_EQ(p.allMonitorsCopy(), c.copy) << what;
             EXPECT_EQ(AllMonitors, c.stored) << what << ": nothing reaches the state before OK";
-            Click((c.ok ? p.TOVURIP_OK : p.TOVURIT_PNL_CANCEL).hwnd());
+            Click((c.ok ? p.Get<ui::CommandButton>(L"TOVURIP_OK") : p.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL")).hwnd());
         }});
         EXPECT_FALSE(run.gaveUp) << what;
         EXPECT_EQ(AllMonitors, c.after) << what;
@@ -648,10 +615,10 @@ TEST_F(Properties, StartWithWindowsShowsTheRunKeyAsFound) {
         if (c.keyMissing) desktop.missingKeys.insert(kRunKey);
         const auto before = desktop.values;
         const Script run = RunProperties({[&](TovuriP& p) {
-            EXPECT_EQ(p.StartWithWindows.value(), c.shows ? 1 : 0) << c.what;
-            Click(p.StartWithWindows.hwnd());
+            EXPECT_EQ(p.Get<ui::CheckBox>(L"StartWithWindows").value(), c.shows ? 1 : 0) << c.what;
+            Click(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
         },
-        [](TovuriP& p) { Click(p.TOVURIT_PNL_CANCEL.hwnd()); }}, &kProgram);
+        [](TovuriP& p) { Click(p.Get<ui::CommandButton>(L"TOVURIT_PNL_CANCEL").hwnd()); }}, &kProgram);
         EXPECT_FALSE(run.gaveUp) << c.what;
         EXPECT_EQ(desktop.values, before) << c.what << ": Cancel writes nothing";
         EXPECT_EQ(desktop.missingKeys.count(kRunKey), c.keyMissing ? 1u : 0u) << c.what;
@@ -683,8 +650,8 @@ TEST_F(Properties, OkWritesOrRemovesTheRunValueWhenTheBoxChanged) {
         desktop.values[std::wstring(kRunKey) + L"\\Other"] = L"C:\\other.exe";  // another program's entry
         if (c.stored) desktop.values[kRunEntry] = c.stored;
         const Script run = RunProperties({[&](TovuriP& p) {
-            for (int i = 0; i < c.clicks; ++i) Click(p.StartWithWindows.hwnd());
-            Click(p.TOVURIP_OK.hwnd());
+            for (int i = 0; i < c.clicks; ++i) Click(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
         }}, &kProgram);
         EXPECT_FALSE(run.gaveUp) << c.what;
         EXPECT_EQ(desktop.values.count(kRunEntry), c.after ? 1u : 0u) << c.what;
@@ -700,14 +667,14 @@ TEST_F(Properties, OkWritesOrRemovesTheRunValueWhenTheBoxChanged) {
     desktop.values.clear();
     desktop.missingKeys.insert(kRunKey);  // a fresh profile without the key: it is made
     RunProperties({[](TovuriP& p) {
-        Click(p.StartWithWindows.hwnd());
-        Click(p.TOVURIP_OK.hwnd());
+        Click(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
+        Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
     }}, &kProgram);
     EXPECT_EQ(desktop.Value(kRunKey, kRunValueName), quoted);
     RunProperties({[](TovuriP& p) {
-        EXPECT_EQ(p.StartWithWindows.value(), 1);
-        Click(p.StartWithWindows.hwnd());
-        Click(p.TOVURIP_OK.hwnd());
+        EXPECT_EQ(p.Get<ui::CheckBox>(L"StartWithWindows").value(), 1);
+        Click(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
+        Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
     }}, &kProgram);
     EXPECT_TRUE(desktop.values.empty());
 }
@@ -733,12 +700,12 @@ TEST_F(Properties, ARunKeyThatCannotBeWrittenIsReported) {
         AllMonitors = kFalse;
         FukidashiType = 0;
         const Script run = RunProperties({[&](TovuriP& p) {
-            EXPECT_EQ(p.StartWithWindows.value(), c.ours ? 1 : 0) << c.what;
-            Click(p.StartWithWindows.hwnd());
-            Click(p.TovuriP_RandomMsg.hwnd());
-            Click(p.AllMonitorsCheck.hwnd());
-            Click(p.FukidashiSise(3).hwnd());
-            Click(p.TOVURIP_OK.hwnd());
+            EXPECT_EQ(p.Get<ui::CheckBox>(L"StartWithWindows").value(), c.ours ? 1 : 0) << c.what;
+            Click(p.Get<ui::CheckBox>(L"StartWithWindows").hwnd());
+            Click(p.Get<ui::CheckBox>(L"TovuriP_RandomMsg").hwnd());
+            Click(p.Get<ui::CheckBox>(L"AllMonitorsCheck").hwnd());
+            Click(p.Get<ui::OptionButton>(L"FukidashiSise", 3).hwnd());
+            Click(p.Get<ui::CommandButton>(L"TOVURIP_OK").hwnd());
         }}, &kProgram);
         EXPECT_FALSE(run.gaveUp) << c.what;
         EXPECT_EQ(PropertiesForm(), nullptr) << c.what << ": the dialog closes all the same";

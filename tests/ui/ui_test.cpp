@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -1048,54 +1050,66 @@ TEST_F(UiTest, ScreenshotOfTheTestDialogWhenAskedFor) {
 
 // --- dialogs declared as tables ------------------------------------------------------------------
 
-// A table lays out what it names (a frame's members in the frame's twips, the tab order as
-// written), and a table that does not match its form is refused when the form is made.
-TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
+// The form builds what its table names and lays it out (a frame's members in the frame's
+// twips, the tab order as written); a member of the form's own is laid out beside the built
+// ones. Code finds a control by its name, and a table that does not match its form, or a
+// name or class it does not hold, is refused.
+TEST_F(UiTest, AFormIsBuiltFromItsTableAndFindsItsControlsByName) {
     using K = ui::ControlKind;
     struct Tabled : ui::Form {
         Tabled() : ui::Form(ui::FormStyle{WS_POPUP | WS_CAPTION}) {}
-        ui::CheckBox check{*this, 0, 0, 0, 0};
-        ui::Frame frame{*this, 0, 0, 0, 0};
-        ui::OptionGroup group;
-        ui::OptionButton first{*this, group, 0, 0, 0, 0};
-        ui::OptionButton second{*this, group, 0, 0, 0, 0};
-        ui::Label label{*this};
-        ui::CommandButton ok{*this, 0, 0, 0, 0};
+        ui::CheckBox check{*this, 0, 0, 0, 0};  // the form's own
         std::vector<ui::ControlRow> rows{
             {L"ok", K::CommandButton, nullptr, -1, 120, 2400, 1200, 375, L"&OK", &kFont, 0},
             {L"frame", K::Frame, nullptr, -1, 120, 600, 3000, 1200, L"Size", &kFont, 1},
-            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
             {L"opt", K::OptionButton, L"frame", 0, 120, 300, 1200, 375, L"&Small", &kFont, 2},
+            {L"opt", K::OptionButton, L"frame", 1, 1500, 300, 1200, 375, L"&Large", &kFont, 3},
             {L"check", K::CheckBox, nullptr, -1, 120, 120, 2400, 375, L"&Always", &kFont, 4},
             {L"label", K::Label, nullptr, -1, 120, 1900, 2000, 255, L"Note", &kFont, -1},
+            {L"other", K::OptionButton, nullptr, -1, 120, 2000, 1200, 300, L"O&ther", &kFont, 5, L"opt"},
         };
-        void LayOutWith() {
-            ui::LayOut(rows, {{L"check", check}, {L"frame", frame}, {L"opt", first, 0}, {L"opt", second, 1},
-                              {L"label", label}, {L"ok", ok}});
-        }
+        void BuildIt() { Build(rows, {{L"check", check}}); }
     };
 
     Tabled d;
     d.Move(0, 0, 4500, 3600);
-    d.LayOutWith();
+    d.BuildIt();
     d.Show();
+    auto& second = d.Get<ui::OptionButton>(L"opt", 1);
     RECT r;
-    GetWindowRect(d.second.hwnd(), &r);
+    GetWindowRect(second.hwnd(), &r);
     MapWindowPoints(nullptr, d.hwnd(), reinterpret_cast<POINT*>(&r), 2);
     EXPECT_EQ(r.left, ui::ToPixels(120 + 1500)) << "in the frame's twips";
     EXPECT_EQ(r.top, ui::ToPixels(600 + 300));
-    EXPECT_EQ(d.second.frame(), &d.frame);
-    EXPECT_EQ(d.label.left(), 120);
-    EXPECT_EQ(d.label.caption(), L"Note");
-    EXPECT_EQ(d.ok.font().face, L"MS UI Gothic");
-    // The tab order is the table's, not the declared one.
+    EXPECT_EQ(second.frame(), &d.Get<ui::Frame>(L"frame"));
+    EXPECT_EQ(d.Get<ui::Label>(L"label").left(), 120);
+    EXPECT_EQ(d.Get<ui::Label>(L"label").caption(), L"Note");
+    EXPECT_EQ(&d.Get<ui::CheckBox>(L"check"), &d.check);
+    EXPECT_EQ(d.check.left(), 120) << "the form's own member is laid out too";
+    auto& ok = d.Get<ui::CommandButton>(L"ok");
+    EXPECT_EQ(ok.font().face, L"MS UI Gothic");
+    // An array of option buttons is one group, and a row may join another's.
+    const auto& members = d.Group(L"opt").members();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[2], &d.Get<ui::OptionButton>(L"other"));
+    d.Group(L"opt").Select(2);
+    EXPECT_FALSE(second.value());
+    EXPECT_TRUE(d.Get<ui::OptionButton>(L"other").value());
+    // The tab order is the table's, not the order of making.
     SetForegroundWindow(d.hwnd());
-    d.ok.Focus();
-    for (const Windowed* next : std::initializer_list<const Windowed*>{&d.first, &d.check, &d.ok}) {
+    ok.Focus();
+    // Tab stops at the chosen option of a group only.
+    for (const Windowed* next :
+         std::initializer_list<const Windowed*>{&d.check, &d.Get<ui::OptionButton>(L"other"), &ok, &d.check}) {
         PostPlainKey(VK_TAB);
         ui::DoEvents();
         EXPECT_EQ(d.FocusedControl(), next);
     }
+    EXPECT_THROW(d.Get<ui::CheckBox>(L"ok"), std::logic_error) << "of another class";
+    EXPECT_THROW(d.Get<ui::CheckBox>(L"gone"), std::logic_error) << "a name the table lacks";
+    EXPECT_THROW(d.Get<ui::OptionButton>(L"opt", 2), std::logic_error) << "an index the array lacks";
+    EXPECT_THROW(d.Group(L"gone"), std::logic_error);
+    EXPECT_THROW(d.BuildIt(), std::logic_error) << "built once";
     d.Unload();
 
     struct Bad {
@@ -1103,17 +1117,55 @@ TEST_F(UiTest, ATableLaysOutItsControlsAndRefusesOneThatDoesNotMatch) {
         std::function<void(Tabled&)> spoil;
     };
     const Bad bad[] = {
-        {"a row without a control", [](Tabled& t) { t.rows.push_back({L"gone", K::CheckBox, nullptr, -1, 0, 0, 1, 1, L"", &kFont, 5}); }},
-        {"a row of another kind", [](Tabled& t) { t.rows[4].kind = K::OptionButton; }},
+        {"a given control of another kind", [](Tabled& t) { t.rows[4].kind = K::TextBox; }},
         {"a frame that is not there", [](Tabled& t) { t.rows[2].frame = L"nowhere"; }},
-        {"a control without a row", [](Tabled& t) { t.rows.pop_back(); }},
-        {"an index the array lacks", [](Tabled& t) { t.rows[2].index = 2; }},
+        {"a given control without a row", [](Tabled& t) { t.rows.erase(t.rows.begin() + 4); }},
+        {"a caption for a control that has none", [](Tabled& t) { t.rows.push_back({L"img", K::Image, nullptr, -1, 0, 0, 1, 1, L"x", nullptr, -1}); }},
+        {"a button bar, which needs its images, not given", [](Tabled& t) { t.rows.push_back({L"bar", K::ButtonBar, nullptr, -1, 0, 0, 1, 1, nullptr, nullptr, 6}); }},
+        {"a control of the dialog's own class not given", [](Tabled& t) { t.rows.push_back({L"own", K::Own, nullptr, -1, 0, 0, 1, 1, nullptr, nullptr, 6}); }},
     };
     for (const Bad& b : bad) {
         Tabled t;
         b.spoil(t);
-        EXPECT_THROW(t.LayOutWith(), std::logic_error) << b.what;
+        EXPECT_THROW(t.BuildIt(), std::logic_error) << b.what;
     }
+}
+
+// A page of a form builds a table of its own into its frame: rows without a frame stand in
+// the page's frame, and a windowed control of the page's own class is given by name.
+TEST_F(UiTest, APageBuildsItsOwnTableIntoItsFrame) {
+    using K = ui::ControlKind;
+    ui::Form f(ui::FormStyle{WS_POPUP | WS_CAPTION});
+    f.Move(0, 0, 6000, 4000);
+    ui::Frame frame(f, 600, 300, 4000, 3000);
+    ui::PictureBox own(f, 0, 0, 0, 0);
+    const ui::ControlRow rows[] = {
+        {L"name", K::TextBox, nullptr, -1, 120, 240, 2000, 330, nullptr, nullptr, 0},
+        {L"note", K::Label, nullptr, -1, 120, 900, 1000, 255, L"Note", nullptr, -1},
+        {L"model", K::Own, nullptr, -1, 2400, 240, 900, 600, nullptr, nullptr, 1},
+        {L"tabs", K::TabStrip, nullptr, -1, 120, 1500, 2000, 900, nullptr, nullptr, 2},
+        {L"speed", K::Slider, nullptr, -1, 2400, 1500, 1200, 400, nullptr, nullptr, 3},
+    };
+    const ui::ControlSlot given[] = {{L"model", own}};
+    ui::ControlSet page(f, rows, given, &frame);
+    ASSERT_TRUE(f.Load());
+    for (const char* what : {"name", "model", "speed"}) {
+        const std::wstring name(what, what + std::strlen(what));
+        auto& w = page.Get<ui::Windowed>(name.c_str());
+        const ui::ControlRow& row = *std::find_if(std::begin(rows), std::end(rows),
+                                                  [&](const ui::ControlRow& r) { return name == r.name; });
+        RECT r;
+        GetWindowRect(w.hwnd(), &r);
+        MapWindowPoints(nullptr, f.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, ui::ToPixels(600 + row.left)) << what << " in the page's frame";
+        EXPECT_EQ(r.top, ui::ToPixels(300 + row.top)) << what;
+        EXPECT_EQ(w.frame(), &frame) << what;
+    }
+    EXPECT_EQ(page.Get<ui::Label>(L"note").left(), 600 + 120) << "a windowless one at the frame's place";
+    EXPECT_EQ(&page.Get<ui::PictureBox>(L"model"), &own);
+    frame.SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(page.Get<ui::TextBox>(L"name").hwnd())) << "it hides with its frame";
+    f.Unload();
 }
 
 }  // namespace
