@@ -137,25 +137,31 @@ def now_colour():
     return got[2][0][0] if got else None
 
 
-def sample(win, label, stats, shape):
+def sample(win, label, stats, shape, covered=()):
     """One look at a window's cell: False when the colour changed during the look or the
-    window moved. shape(x, y) -> 'clear', a colour, or None (not compared)."""
+    window moved. shape(x, y) -> 'clear', a colour, or None (not compared). Pixels where
+    another window (Wine's own tray window, say) lies are not compared: what shows through
+    there is that window, not the changing one."""
     before = now_colour()
     x, y, w, h = geometry(win)
     got = screen.grab(x, y, w, h)
     if now_colour() != before or geometry(win)[:2] != (x, y) or got is None:
         return False
     left, top, rows = got
-    stale = missing = 0
+    stale = missing = seen_clear = 0
     for py, row in enumerate(rows):
         for px, colour in enumerate(row):
+            if any(l <= left + px < r and t <= top + py < b for l, t, r, b in covered):
+                continue
             want = shape(left + px - x, top + py - y)
             if want == "clear":
+                seen_clear += 1
                 stale += colour != before
             elif want is not None:
                 missing += colour != want
     stats["looks"] += 1
     stats["stale"] += stale > 0
+    stats["blind"] += seen_clear == 0
     stats["missing"] += missing > 0
     if (stale or missing) and not stats.get("shown"):
         stats["shown"] = True
@@ -171,14 +177,16 @@ def member_shape(x, y):
 
 
 def looks(win, label, shape, count=12):
-    stats = {"looks": 0, "stale": 0, "missing": 0}
+    stats = {"looks": 0, "stale": 0, "missing": 0, "blind": 0}
+    covered = covered_by_others({win, back})
     end = time.time() + 30
     while stats["looks"] < count and time.time() < end:
-        sample(win, label, stats, shape)
+        sample(win, label, stats, shape, covered)
         time.sleep(0.17)
-    check(stats["looks"] == count and stats["stale"] == 0 and stats["missing"] == 0,
+    check(stats["looks"] == count and stats["stale"] == 0 and stats["missing"] == 0 and stats["blind"] == 0,
           f"{label}: the colour behind shows through and the drawn pixels are right "
-          f"({stats['stale']} stale, {stats['missing']} without them, in {stats['looks']} looks)")
+          f"({stats['stale']} stale, {stats['missing']} without them, {stats['blind']} with no see-through "
+          f"pixel to compare, in {stats['looks']} looks)")
 
 
 def save_shot(name):
