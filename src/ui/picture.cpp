@@ -164,9 +164,6 @@ std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& pixels
     return out;
 }
 
-namespace {
-
-// A bitmap's pixels as 32-bit values, rows top down; empty when it cannot be read.
 std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     BITMAP bm{};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
@@ -175,9 +172,12 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     BITMAPINFO bi = TopDown32(width, height);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
     MemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc || !GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS)) return {};
+    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
+        return {};
     return px;
 }
+
+namespace {
 
 // A 32-bit top-down DIB section holding the pixels.
 HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {

@@ -4,24 +4,6 @@
 
 namespace kesomaru::ui {
 
-namespace {
-
-// A bitmap's pixels as 32-bit values, rows top down; empty when it cannot be read. A
-// one-bit bitmap reads as black and white.
-std::vector<std::uint32_t> Read32(HBITMAP bitmap, int& width, int& height) {
-    BITMAP bm{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
-    width = bm.bmWidth;
-    height = bm.bmHeight;
-    BITMAPINFO bi = TopDown32(width, height);
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
-    MemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
-        return {};
-    return px;
-}
-
-}  // namespace
 
 Pixels PixelsOf(const Picture& picture) {
     Pixels out;
@@ -31,12 +13,12 @@ Pixels PixelsOf(const Picture& picture) {
         if (!GetIconInfo(icon, &info)) return out;
         Bitmap mask(info.hbmMask), colour(info.hbmColor);
         int mw = 0, mh = 0;
-        const std::vector<std::uint32_t> m = Read32(mask.get(), mw, mh);
+        const std::vector<std::uint32_t> m = ReadPixels(mask.get(), mw, mh);
         if (m.empty()) return out;
         std::vector<std::uint32_t> c;
         int cw = mw, ch = mh;
         if (colour) {
-            c = Read32(colour.get(), cw, ch);
+            c = ReadPixels(colour.get(), cw, ch);
             if (c.empty() || cw != mw || ch > mh) return out;
         } else {
             // A monochrome icon: the mask above, the colours (black or white) below it.
@@ -55,7 +37,7 @@ Pixels PixelsOf(const Picture& picture) {
         return out;
     }
     int w = 0, h = 0;
-    std::vector<std::uint32_t> px = Read32(picture->bitmap(), w, h);
+    std::vector<std::uint32_t> px = ReadPixels(picture->bitmap(), w, h);
     if (px.empty()) return out;
     for (std::uint32_t& p : px) p = kDrawn | (p & 0x00FFFFFFu);
     return {w, h, std::move(px)};
