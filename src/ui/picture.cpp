@@ -177,9 +177,6 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     return px;
 }
 
-namespace {
-
-// A 32-bit top-down DIB section holding the pixels.
 HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
     BITMAPINFO bi = TopDown32(width, height);
     void* bits = nullptr;
@@ -188,7 +185,6 @@ HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height
     return b;
 }
 
-// A one-bit bitmap: set (transparent, or white in a monochrome icon) where the pixel is not black.
 HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
     const int stride = (width + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height, 0);
@@ -198,8 +194,6 @@ HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) 
                 bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     return CreateBitmap(width, height, 1, 1, bits.data());
 }
-
-}  // namespace
 
 Picture ScaledNearest(const Picture& picture, int k) {
     if (!picture || k <= 1) return picture;

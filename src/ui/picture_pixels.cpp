@@ -4,7 +4,6 @@
 
 namespace kesomaru::ui {
 
-
 Pixels PixelsOf(const Picture& picture) {
     Pixels out;
     if (!picture) return out;
@@ -45,28 +44,16 @@ Pixels PixelsOf(const Picture& picture) {
 
 Picture IconFromPixels(const Pixels& pixels) {
     if (pixels.empty()) return nullptr;
-    const int w = pixels.width, h = pixels.height;
-    BITMAPINFO bi = TopDown32(w, h);
-    void* bits = nullptr;
-    Bitmap colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!colour || !bits) return nullptr;
     // No alpha in the colour half: the icon draws through its mask, opaque where drawn.
-    auto* out = static_cast<std::uint32_t*>(bits);
-    const int stride = (w + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
-    std::vector<std::uint8_t> maskBits(static_cast<std::size_t>(stride) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if (pixels.drawn(x, y)) {
-                out[i] = pixels.argb[i] & 0x00FFFFFFu;
-            } else {
-                out[i] = 0;
-                maskBits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-            }
-        }
-    GdiFlush();
-    Bitmap mask(CreateBitmap(w, h, 1, 1, maskBits.data()));
-    if (!mask) return nullptr;
+    std::vector<std::uint32_t> colours(pixels.argb.size()), clear(pixels.argb.size());
+    for (std::size_t i = 0; i < pixels.argb.size(); ++i) {
+        const bool drawn = (pixels.argb[i] >> 24) != 0;
+        colours[i] = drawn ? pixels.argb[i] & 0x00FFFFFFu : 0;
+        clear[i] = drawn ? 0 : 0x00FFFFFFu;
+    }
+    Bitmap colour(ColourBitmap(colours, pixels.width, pixels.height));
+    Bitmap mask(MaskBitmap(clear, pixels.width, pixels.height));
+    if (!colour || !mask) return nullptr;
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
     HICON made = CreateIconIndirect(&info);  // copies both halves
     if (!made) return nullptr;
