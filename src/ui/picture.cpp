@@ -62,9 +62,6 @@ BITMAPINFO TopDown32(int width, int height) {
     return bi;
 }
 
-namespace {
-
-// A bitmap's pixels as 32-bit values, rows top down; empty when it cannot be read.
 std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     BITMAP bm{};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
@@ -73,11 +70,11 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
     BITMAPINFO bi = TopDown32(width, height);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
     MemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc || !GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS)) return {};
+    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
+        return {};
     return px;
 }
 
-// A 32-bit top-down DIB section holding the pixels.
 HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
     BITMAPINFO bi = TopDown32(width, height);
     void* bits = nullptr;
@@ -86,7 +83,6 @@ HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height
     return b;
 }
 
-// A one-bit bitmap: set (transparent, or white in a monochrome icon) where the pixel is not black.
 HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
     const int stride = (width + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height, 0);
@@ -97,6 +93,7 @@ HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) 
     return CreateBitmap(width, height, 1, 1, bits.data());
 }
 
+namespace {
 
 // Whether a colour half carries alpha: 32 bits a pixel and any pixel not fully clear in
 // its alpha byte. A 32-bit bitmap with every alpha byte 0 draws through its mask.

@@ -75,6 +75,13 @@ bool SetWindowShape(HWND window, HRGN shape);
 
 // The header of a bitmap of 32 bits a pixel, rows from the top down.
 BITMAPINFO TopDown32(int width, int height);
+// A bitmap's pixels as 32-bit values, rows top down (a one-bit bitmap reads as black and
+// white); empty when it cannot be read.
+std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height);
+// A 32-bit top-down DIB section holding the pixels (null when the system refuses).
+HBITMAP ColourBitmap(const std::vector<std::uint32_t>& pixels, int width, int height);
+// A one-bit bitmap: set (transparent, or white in a monochrome icon) where the pixel is not black.
+HBITMAP MaskBitmap(const std::vector<std::uint32_t>& pixels, int width, int height);
 // Pixels (one 32-bit value each, rows top down) enlarged by a whole number k, every
 // source pixel becoming a k x k block: pixel art stays sharp, never blurred.
 std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& pixels, int width, int height, int k);

@@ -4,25 +4,6 @@
 
 namespace kesomaru::ui {
 
-namespace {
-
-// A bitmap's pixels as 32-bit values, rows top down; empty when it cannot be read. A
-// one-bit bitmap reads as black and white.
-std::vector<std::uint32_t> Read32(HBITMAP bitmap, int& width, int& height) {
-    BITMAP bm{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
-    width = bm.bmWidth;
-    height = bm.bmHeight;
-    BITMAPINFO bi = TopDown32(width, height);
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
-    MemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
-        return {};
-    return px;
-}
-
-}  // namespace
-
 Pixels PixelsOf(const Picture& picture) {
     Pixels out;
     if (!picture) return out;
@@ -31,12 +12,12 @@ Pixels PixelsOf(const Picture& picture) {
         if (!GetIconInfo(icon, &info)) return out;
         Bitmap mask(info.hbmMask), colour(info.hbmColor);
         int mw = 0, mh = 0;
-        const std::vector<std::uint32_t> m = Read32(mask.get(), mw, mh);
+        const std::vector<std::uint32_t> m = ReadPixels(mask.get(), mw, mh);
         if (m.empty()) return out;
         std::vector<std::uint32_t> c;
         int cw = mw, ch = mh;
         if (colour) {
-            c = Read32(colour.get(), cw, ch);
+            c = ReadPixels(colour.get(), cw, ch);
             if (c.empty() || cw != mw || ch > mh) return out;
         } else {
             // A monochrome icon: the mask above, the colours (black or white) below it.
@@ -55,7 +36,7 @@ Pixels PixelsOf(const Picture& picture) {
         return out;
     }
     int w = 0, h = 0;
-    std::vector<std::uint32_t> px = Read32(picture->bitmap(), w, h);
+    std::vector<std::uint32_t> px = ReadPixels(picture->bitmap(), w, h);
     if (px.empty()) return out;
     for (std::uint32_t& p : px) p = kDrawn | (p & 0x00FFFFFFu);
     return {w, h, std::move(px)};
@@ -63,28 +44,16 @@ Pixels PixelsOf(const Picture& picture) {
 
 Picture IconFromPixels(const Pixels& pixels) {
     if (pixels.empty()) return nullptr;
-    const int w = pixels.width, h = pixels.height;
-    BITMAPINFO bi = TopDown32(w, h);
-    void* bits = nullptr;
-    Bitmap colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!colour || !bits) return nullptr;
     // No alpha in the colour half: the icon draws through its mask, opaque where drawn.
-    auto* out = static_cast<std::uint32_t*>(bits);
-    const int stride = (w + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
-    std::vector<std::uint8_t> maskBits(static_cast<std::size_t>(stride) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if (pixels.drawn(x, y)) {
-                out[i] = pixels.argb[i] & 0x00FFFFFFu;
-            } else {
-                out[i] = 0;
-                maskBits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-            }
-        }
-    GdiFlush();
-    Bitmap mask(CreateBitmap(w, h, 1, 1, maskBits.data()));
-    if (!mask) return nullptr;
+    std::vector<std::uint32_t> colours(pixels.argb.size()), clear(pixels.argb.size());
+    for (std::size_t i = 0; i < pixels.argb.size(); ++i) {
+        const bool drawn = (pixels.argb[i] >> 24) != 0;
+        colours[i] = drawn ? pixels.argb[i] & 0x00FFFFFFu : 0;
+        clear[i] = drawn ? 0 : 0x00FFFFFFu;
+    }
+    Bitmap colour(ColourBitmap(colours, pixels.width, pixels.height));
+    Bitmap mask(MaskBitmap(clear, pixels.width, pixels.height));
+    if (!colour || !mask) return nullptr;
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
     HICON made = CreateIconIndirect(&info);  // copies both halves
     if (!made) return nullptr;

@@ -215,7 +215,7 @@ TEST_F(AlarmDialog, OpensCentredOnTheLastPageWithTheLaidOutControls) {
             {L"TOVURIT_PNL_Opt", 1, 300, 1740, 1000, 375, L"無効", 11.25, 4},
             {L"TOVURIT_PNL_Opt", 2, 1200, 1740, 1000, 375, L"一度", 11.25, 5},
             {L"TOVURIT_PNL_Opt", 3, 2100, 1740, 1000, 375, L"毎日", 11.25, 6},
-            {L"TOVURIT_PNL_COMBO1", -1, 3180, 1740, -1, -1, nullptr, 11.25, 7},
+            {L"TOVURIT_PNL_COMBO1", -1, 3180, 1740, 3135, -1, nullptr, 11.25, 7},
             {L"TOVURIT_PNL_CHKW", -1, 300, 2240, 1515, 375, L"サウンド", 11.25, 8},
             {L"TOVURIT_PNL_WAVTEXT", -1, 1860, 2280, 4455, 330, nullptr, 11.25, 9},
             {L"TOVURIT_PNL_OPEN", -1, 240, 2880, 1300, 375, L"参照(&F)", 11.25, 10},

@@ -127,7 +127,7 @@ TEST_F(WallpaperPageTest, ControlsInTheFrame) {
     ASSERT_TRUE(f.Load());
     const double x = f.TOVURI_P4_Wall.left(), y = f.TOVURI_P4_Wall.top();
     const Placed placed[] = {
-        {L"WallDrive1", -1, x + 120, y + 240, -1, -1, nullptr, 11.25, 0},
+        {L"WallDrive1", -1, x + 120, y + 240, 2040, -1, nullptr, 11.25, 0},
         {L"WallDir1", -1, x + 120, y + 600, 2040, 1605, nullptr, 11.25, 1},
         {L"WallFile1", -1, x + 120, y + 2280, 2040, 2010, nullptr, 11.25, 2},
         {L"WallBMPFilename", -1, x + 2280, y + 240, 3405, 330, nullptr, 11.25, 3},

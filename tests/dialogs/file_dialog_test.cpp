@@ -154,7 +154,7 @@ TEST_F(FileDialog, OpensLaidOutInTheRememberedDirectory) {
             {L"Frame1", -1, fx, fy, 5175, 5175, L"", 0, 0, /*overhangs*/ true},
             {L"FILE_NM", -1, fx + 1860, fy + 480, 2955, 300, L"*.wav", 9.75, 1},
             {L"FileBOX", -1, fx + 360, fy + 1440, 2055, 2790, nullptr, 9.75, 2},
-            {L"Drive", -1, fx + 2640, fy + 1440, -1, -1, nullptr, 9.75, 3},
+            {L"Drive", -1, fx + 2640, fy + 1440, 2175, -1, nullptr, 9.75, 3},
             {L"DirList", -1, fx + 2640, fy + 1920, 2205, 2280, nullptr, 9.75, 4},
             {L"B_OK", -1, fx + 720, fy + 4440, 1275, 375, L"&OK", 8.25, 5},
             {L"B_CANCEL", -1, fx + 3240, fy + 4440, 1275, 375, L"ｷｬﾝｾﾙ", 9.75, 6},

@@ -202,9 +202,9 @@ TEST_F(IconPicker, OpensLaidOutWithTheStoredIcons) {
         const double fx = 60, fy = 0;
         const Placed placed[] = {
             {L"TovuriIconF", -1, fx, fy, 5895, 4335, L"", 0, 0},
-            {L"IconDrive1", -1, fx + 180, fy + 240, -1, -1, nullptr, 0, 1},
+            {L"IconDrive1", -1, fx + 180, fy + 240, 2655, -1, nullptr, 0, 1},
             {L"IconDir1", -1, fx + 180, fy + 600, 2655, 1605, nullptr, 0, 2},
-            {L"IconPtnList", -1, fx + 3000, fy + 240, -1, -1, nullptr, 9.75, 3},
+            {L"IconPtnList", -1, fx + 3000, fy + 240, 2715, -1, nullptr, 9.75, 3},
             {L"IconFile1", -1, fx + 3000, fy + 600, 2715, 1620, nullptr, 9.75, 4},
             {L"IconImage", 0, fx + 300, fy + 2340, 540, 540, nullptr, 0, -1},
             {L"IconImage", 1, fx + 300, fy + 3000, 540, 540, nullptr, 0, -1},

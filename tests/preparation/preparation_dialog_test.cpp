@@ -225,7 +225,7 @@ TEST_F(Preparation, OpensCentredOnTheControlPageAfterClosingTheBalloon) {
                 {L"TOVURI_P2_HOKAN", -1, f2x + 4320, f2y + 600, 820, 355, L"保管", 11.25, 9},
                 {L"TOVURI_PRF_TMSG", -1, f2x + 1400, f2y + 1080, 3735, 345, nullptr, 11.25, 10},
                 // A drop-down list is as tall as its font makes it.
-                {L"TOVURI_PRF_WAZA", -1, f2x + 1400, f2y + 1560, -1, -1, nullptr, 11.25, 11},
+                {L"TOVURI_PRF_WAZA", -1, f2x + 1400, f2y + 1560, 3735, -1, nullptr, 11.25, 11},
                 {L"TOVURI_PRF_TSUD", -1, f2x + 1400, f2y + 2040, 3735, 330, nullptr, 11.25, 12},
                 {L"TOVURI_P2_SOUND", -1, 480, 4920, 2415, 375, L"サウンド参照(&W)", 11.25, 13},
                 {L"TOVURI_P2_EFFECT", -1, 3840, 4920, 2535, 375, L"サウンドテスト(&T)", 11.25, 14},

@@ -62,6 +62,8 @@ void ExpectLaidOut(const ui::Form& form, const ui::ControlSet& controls, std::sp
             EXPECT_EQ(r.top, ui::ToPixels(p.top)) << what;
             if (p.width >= 0) {
                 EXPECT_EQ(r.right - r.left, ui::ToPixels(p.width)) << what;
+            }
+            if (p.height >= 0) {
                 EXPECT_EQ(r.bottom - r.top, ui::ToPixels(p.height)) << what;
             }
             if (!p.overhangs) {
@@ -87,6 +89,8 @@ void ExpectLaidOut(const ui::Form& form, const ui::ControlSet& controls, std::sp
             EXPECT_EQ(c->top(), p.top) << what;
             if (p.width >= 0) {
                 EXPECT_EQ(c->width(), p.width) << what;
+            }
+            if (p.height >= 0) {
                 EXPECT_EQ(c->height(), p.height) << what;
             }
             const auto* label = dynamic_cast<const ui::Label*>(c);

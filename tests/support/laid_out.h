@@ -11,7 +11,8 @@ namespace kesomaru {
 struct Placed {
     const wchar_t* name;
     int index;                         // in a control array; -1 for a single control
-    double left, top, width, height;   // twips in the form's client area; width < 0: size not checked
+    double left, top, width, height;   // twips in the form's client area; a size < 0: not checked
+                                       // (a drop-down list's height comes from its font)
     const wchar_t* caption;            // what the control shows; nullptr: not checked
     double points;                     // the font's size; 0: not checked
     int tab;                           // place in the tab order; -1 for a windowless control

@@ -194,7 +194,7 @@ TEST_F(SystemInfo, OpensCentredWithPrefixesOnlyAndOkRearmsTheDiskCheck) {
             {L"SystemIfo", 10, fx + 180, fy + 2820, 6100, 255, nullptr, 9.75, -1},
             {L"SystemIfo", 11, fx + 180, fy + 3060, 6100, 255, nullptr, 9.75, -1},
             {L"SystemIfo", 12, fx + 180, fy + 3300, 6100, 255, nullptr, 9.75, -1},
-            {L"DriveInfoDrive", -1, fx + 180, fy + 360, -1, -1, nullptr, 9.75, 5},
+            {L"DriveInfoDrive", -1, fx + 180, fy + 360, 1995, -1, nullptr, 9.75, 5},
             {L"ComboFreeSize", -1, fx + 2280, fy + 360, -1, -1, nullptr, 9.75, 6},
             {L"Label2", 0, fx + 3060, fy + 420, 915, 315, L"MB以下で", 9.75, -1},
             {L"Label2", 1, fx + 4500, fy + 420, 1095, 315, L"その半分で", 9.75, -1},
