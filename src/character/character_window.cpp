@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace kesomaru {
@@ -23,7 +24,7 @@ std::unique_ptr<TovuriC> g_character;
 }  // namespace
 
 TovuriC::TovuriC()
-    : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}),
+    : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_LAYERED, kSeeThroughKey, true}),
       Timer1(*this, 100, false, [] { WalkTick(); }),
       Timer2(*this, 1000, true, nullptr),
       crimg0_(*this),
@@ -34,7 +35,44 @@ TovuriC::TovuriC()
 }
 
 void TovuriC::ShowFrameShape() {
+    pointerAsked_ = GetTickCount64();
+    FollowPointer(PointerNearCell());
+}
+
+void TovuriC::FlipFrameShape() {
+    // Where the pointer is costs a round trip to the display: with the pointer away it is
+    // asked only now and then (the cells around the member it counts as near reach as far
+    // as the member walks meanwhile). With a shape, it is asked at every flip.
+    if (!shaped_ && GetTickCount64() - pointerAsked_ < kPointerAskEveryMs) return;
+    ShowFrameShape();
+}
+
+bool TovuriC::PointerNearCell() const {
+    POINT at{};
+    RECT cell{};
+    // No pointer to be had (a locked session): no press to route either.
+    if (!hwnd() || !GetCursorPos(&at) || !GetWindowRect(hwnd(), &cell)) return false;
+    // A cell around it too, and on either side as far as it walks before the pointer is
+    // asked again: the shape is there before the member walks under a resting pointer.
+    const int w = cell.right - cell.left;
+    const UINT interval = std::max(1u, Timer1.interval());
+    const long ticks = static_cast<long>(kPointerAskEveryMs / interval) + 1;
+    const long walked = std::labs(static_cast<long>(ui::ToPixels(WalkStep))) * ticks;
+    InflateRect(&cell, static_cast<int>(std::min<long>(w + walked, 100000)), cell.bottom - cell.top);
+    return PtInRect(&cell, at) != FALSE;
+}
+
+void TovuriC::FollowPointer(bool pointerNear) {
     if (!hwnd()) return;
+    if (!pointerNear) {
+        if (shaped_ && SetWindowRgn(hwnd(), nullptr, FALSE)) {
+            // What the shape cut off was never painted: the whole cell is, before it shows.
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            shaped_ = false;
+            shapeOf_.reset();
+        }
+        return;
+    }
     ui::Picture inView;
     for (ui::Image* frame : {&crimg0_, &crimg1_})
         if (frame->left() == 0 && frame->top() == 0 && frame->picture()) inView = frame->picture();
@@ -42,16 +80,18 @@ void TovuriC::ShowFrameShape() {
     // The frame's own region (kept with its picture, made once per image and scale): the
     // system gets a copy.
     HRGN shape = inView ? inView->ShapeRegion() : nullptr;
-    // A new shape costs the system as much as a move: frames drawn over the same pixels
-    // keep the one the window has.
+    // Frames drawn over the same pixels keep the shape the window has.
     HRGN before = shaped_ && shapeOf_ ? shapeOf_->ShapeRegion() : nullptr;
     if (shape && before && EqualRgn(shape, before)) {
         shapeOf_ = inView;
         return;
     }
     if (inView && !shape) {
-        // A frame whose shape can't be made shows whole rather than not at all.
-        if (!SetWindowRgn(hwnd(), nullptr, TRUE)) return;
+        // A frame whose shape can't be made takes presses on its whole cell.
+        if (!SetWindowRgn(hwnd(), nullptr, FALSE)) return;
+        shapeOf_ = inView;
+        shaped_ = false;
+        return;
     } else if (!ui::SetWindowShape(hwnd(), shape)) {
         return;
     }
@@ -62,6 +102,8 @@ void TovuriC::ShowFrameShape() {
 void TovuriC::OnLoad() {
     shaped_ = false;
     shapeOf_.reset();
+    // Set once: the frames are drawn over the key colour and everything of it is see-through.
+    SetLayeredWindowAttributes(hwnd(), kSeeThroughKey, 0, LWA_COLORKEY);
     b_dummy = CreateChild(L"BUTTON", L"", BS_PUSHBUTTON, 0, 1000, 100, 100, kDummyButtonId);
     SetDefaultButton(b_dummy);
     SetCancelButton(b_dummy);
@@ -114,6 +156,17 @@ LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // Moved onto a monitor of another scale: the walk sizes the member by its own rule
     // (whole multiples of the pixel art), never by the system's suggested rectangle.
     if (msg == kWmDpiChanged) return 0;
+    if (msg == WM_NCHITTEST) {
+        // The pointer came over the cell between two ticks: the shape at once, so the press
+        // that follows goes to the window under the pointer. A see-through pixel is no part
+        // of the member (the system looks further in windows of this program).
+        if (!shaped_) FollowPointer(true);
+        const POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+        RECT cell{};
+        GetWindowRect(hwnd(), &cell);
+        const HRGN shape = shapeOf_ ? shapeOf_->ShapeRegion() : nullptr;
+        if (shaped_ && (!shape || !PtInRegion(shape, at.x - cell.left, at.y - cell.top))) return HTTRANSPARENT;
+    }
     if (taskbarCreated && msg == taskbarCreated) {
         if (TrayIconShown()) TrayIcon(1);
         return 0;

@@ -32,12 +32,13 @@ int SlotMultiple(int slot, int cell) {
 }
 
 // The store's picture in the member's cell; made pictures are kept, so a member crossing
-// between monitors back and forth makes each size once.
+// between monitors back and forth makes each size once. Drawn over the window's see-through
+// colour, it leaves that colour exactly where it is not drawn.
 ui::Picture InCell(int slot) {
     const ui::Picture& source = ImageStore[slot];
+    if (!source) return source;
     const int cell = MemberCellPixels();
     const int k = SlotMultiple(slot, cell);
-    if (!source || (k == 1 && source->width() == cell && source->height() == cell)) return source;
     struct Kept {
         ui::Picture source;
         int cell = 0, k = 0;
@@ -45,7 +46,10 @@ ui::Picture InCell(int slot) {
     };
     static Kept kept[18];
     Kept& kp = kept[slot];
-    if (kp.source != source || kp.cell != cell || kp.k != k) kp = {source, cell, k, ui::Centred(source, cell, k)};
+    if (kp.source != source || kp.cell != cell || kp.k != k) {
+        const bool asItIs = k == 1 && source->width() == cell && source->height() == cell;
+        kp = {source, cell, k, ui::KeyedFor(asItIs ? source : ui::Centred(source, cell, k), kSeeThroughKey)};
+    }
     return kp.picture;
 }
 

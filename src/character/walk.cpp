@@ -127,7 +127,7 @@ void FrameFlip(std::int16_t& flag) {
         c.CRIMG(1).SetTop(0);
         c.CRIMG(0).SetTop(OffCellBelow());
     }
-    c.ShowFrameShape();
+    c.FlipFrameShape();
 }
 
 std::int16_t SnappedStep(std::int16_t step) {

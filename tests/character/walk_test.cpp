@@ -195,6 +195,18 @@ protected:
     }
     // Stay-in-place is the menu's check mark.
     static void Stay(bool on) { StopCheck = on ? kTrue : kFalse; }
+    // The pointer over the middle of the member's cell, or off it, in the screen's far
+    // corner, and the window told (as the pointer's first message or a tick would).
+    void PointerOver() const {
+        RECT r{};
+        GetWindowRect(c_->hwnd(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        c_->ShowFrameShape();
+    }
+    void PointerAway() const {
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        c_->ShowFrameShape();
+    }
     void Member(int n) {
         CharaNo = static_cast<std::int16_t>(n);
         SetImagePair(2 * n);
@@ -430,6 +442,7 @@ TEST_F(Walking, AStandingMemberFlipsEveryTickAndNeverLeavesItsPlace) {
     Member(1);
     Stay(true);
     c_->Move(3000, 1500);
+    PointerOver();  // so the window takes each frame's shape
     host_.SetNow(2026, 12, 16, 8, 0, 10);
     g_places.clear();
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordPlaces, nullptr, GetCurrentThreadId());
@@ -482,41 +495,71 @@ TEST_F(Walking, AStandingMemberHoldsThePlaceWhateverRunsBetweenTicks) {
     UnloadAuxiliaryWindow();
 }
 
-// The window's shape is the frame's mask, pixel for pixel, for every pair in the store,
-// both frames, at every size the member is drawn at, and it changes with the frame.
-TEST_F(Walking, TheWindowTakesTheShapeOfTheFrameInViewAtEveryScale) {
+// The window draws its see-through colour exactly where the frame in view is not drawn,
+// and with the pointer over the cell it takes the frame's mask as its shape, pixel for
+// pixel: for every pair in the store, both frames, at every size the member is drawn at.
+// With the pointer elsewhere it has no shape to change at every flip.
+TEST_F(Walking, TheWindowIsSeeThroughWhereTheFrameIsNotDrawnAtEveryScale) {
+    c_->Move(1500, 1500);
+    c_->Show();
+    BYTE alpha = 0;
+    COLORREF key = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(c_->hwnd(), &key, &alpha, &flags));
+    EXPECT_EQ(key, kSeeThroughKey);
+    EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
     for (int k = 1; k <= 3; ++k) {
         SetMemberScale(k);
         ASSERT_EQ(ui::ToPixels(c_->Width()), 32 * k);
         for (int slot = 2; slot <= 16; slot += 2) {
             SetImagePair(slot);
-            for (int frame = 0; frame < 2; ++frame) {
+            for (int frame = 0; frame < 4; ++frame) {
+                const bool over = frame < 2;
+                if (over) PointerOver();
+                else PointerAway();
                 FrameFlip(FramePhase[0]);
+                UpdateWindow(c_->hwnd());
                 const int shown = FramePhase[0] == 1 ? 1 : 0;
                 const DrawnCells cells = ReadDrawnCells(ImageStore[slot + shown]);
                 ASSERT_EQ(cells.width, 32) << slot;
-                EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), 0) << "slot " << slot + shown << " at " << k << "x";
+                const std::string what = "slot " + std::to_string(slot + shown) + " at " + std::to_string(k) + "x, flip " + std::to_string(frame);
+                EXPECT_EQ(KeyMismatches(c_->hwnd(), cells, k, kSeeThroughKey), 0) << what;
+                if (over) {
+                    EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), 0) << what;
+                } else {
+                    EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), -1) << what;
+                    EXPECT_FALSE(c_->shaped()) << what;
+                }
             }
         }
     }
-    // Frames out of view (a key at the screen's edge): nothing shows, until they come back.
-    c_->CRIMG(0).SetLeft(OffCellLeft());
-    c_->CRIMG(1).SetLeft(OffCellLeft());
+    // Frames out of view (a key at the screen's edge): nothing shows and nothing takes a
+    // press, until they come back.
+    PointerAway();
+    {
+        ui::UpdateScope update(*c_);
+        c_->CRIMG(0).SetLeft(OffCellLeft());
+        c_->CRIMG(1).SetLeft(OffCellLeft());
+        c_->ShowFrameShape();
+    }
+    EXPECT_EQ(KeyMismatches(c_->hwnd(), DrawnCells{32, 32, std::vector<bool>(32 * 32, false)}, 3, kSeeThroughKey), 0);
+    PointerOver();
     c_->ShowFrameShape();
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(c_->hwnd(), shape), NULLREGION);
     DeleteObject(shape);
     c_->Move(0, 0);
+    PointerOver();
     WalkTick();
     EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture()), 1), 0);
     SetMemberScale(1);
 }
 
-// A picture member of the user's takes the shape of its frame as drawn in its cell: the
-// picture centred in a square of its larger side, its alpha of half or more drawn, at 1x
-// and 2x; an image set's frames mirrored. The pictures are not square and not symmetric,
+// A picture member of the user's is see-through and takes the shape of its frame as drawn
+// in its cell (the pointer over it): the picture centred in a square of its larger side,
+// its alpha of half or more drawn, at 1x and 2x; an image set's frames mirrored. The pictures are not square and not symmetric,
 // so a shape that is off-centre, unmirrored or of the wrong size shows.
-TEST_F(Walking, APictureMemberTakesTheShapeOfItsFrameInItsCell) {
+TEST_F(Walking, APictureMemberIsSeeThroughInTheShapeOfItsFrameInItsCell) {
     const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
     const std::int16_t keepMirror = ProfileNewIconsMirror;
     // Drawn, half drawn (0x80, drawn) and just under half (0x7F, clear) in an uneven pattern.
@@ -559,9 +602,13 @@ TEST_F(Walking, APictureMemberTakesTheShapeOfItsFrameInItsCell) {
             SetMemberScale(k);
             SetImagePair(12);
             ASSERT_EQ(ui::ToPixels(c_->Width()), side * k) << t.what;
+            PointerOver();
             for (int frame = 0; frame < 2; ++frame) {
                 FrameFlip(FramePhase[0]);
+                UpdateWindow(c_->hwnd());
                 const int shown = FramePhase[0] == 1 ? 1 : 0;
+                EXPECT_EQ(KeyMismatches(c_->hwnd(), expected[shown], k, kSeeThroughKey), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
                 EXPECT_EQ(ShapeMismatches(c_->hwnd(), expected[shown], k), 0)
                     << t.what << ", frame " << shown + 1 << " at " << k << "x";
                 // And the shape is the frame the window draws.
@@ -594,18 +641,26 @@ TEST_F(Walking, PointerHitsFollowTheMembersShape) {
     RECT r{};
     GetWindowRect(c_->hwnd(), &r);
     const DrawnCells cells = ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture());
-    int clear = 0, drawn = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const HWND hit = WindowFromPoint(POINT{r.left + x, r.top + y});
-            if (cells.at(x, y)) drawn += hit == c_->hwnd();
-            else clear += hit == behind.hwnd();
-        }
     int drawnCells = 0;
     for (bool d : cells.drawn) drawnCells += d;
     EXPECT_GT(drawnCells, 50);
-    EXPECT_EQ(drawn, drawnCells);
-    EXPECT_EQ(clear, 32 * 32 - drawnCells);
+    // The pointer resting on the cell at a tick, or coming onto it after: the first hit
+    // test gives the window its shape.
+    for (bool resting : {true, false}) {
+        if (resting) PointerOver();
+        else PointerAway();
+        c_->ShowFrameShape();
+        EXPECT_EQ(c_->shaped(), resting);
+        int clear = 0, drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const HWND hit = WindowFromPoint(POINT{r.left + x, r.top + y});
+                if (cells.at(x, y)) drawn += hit == c_->hwnd();
+                else clear += hit == behind.hwnd();
+            }
+        EXPECT_EQ(drawn, drawnCells) << resting;
+        EXPECT_EQ(clear, 32 * 32 - drawnCells) << resting;
+    }
 }
 
 TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
@@ -662,11 +717,36 @@ TEST_F(Walking, WalkingTicksReadNothingUnderTheMember) {
     Member(4);
     AutoChaingChara = kTrue;
     c_->Move(ui::ScreenWidth() - 3000, 0);
+    PointerAway();
     const long reads = ui::ScreenDCUses();
     for (int i = 0; i < 200; ++i) WalkTick();  // across the screen, a wrap and member changes
     EXPECT_EQ(ui::ScreenDCUses(), reads);
-    EXPECT_EQ(c_->shapeShown(), c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture().get());
+    EXPECT_FALSE(c_->shaped());  // nothing to change at each flip with the pointer away
     AutoChaingChara = kFalse;
+}
+
+// A member walking at its fastest pace toward a resting pointer has its shape by the tick
+// it comes under it, though while it is away the pointer is asked only now and then.
+TEST_F(Walking, AMemberWalkingUnderARestingPointerHasItsShapeWhenItGetsThere) {
+    Member(4);  // 67 pixels a tick
+    ASSERT_EQ(c_->Timer1.interval(), 10u);
+    c_->Move(0, 1500);
+    c_->Show();
+    RECT r{};
+    GetWindowRect(c_->hwnd(), &r);
+    const POINT rest{r.left + 700, r.top + 16};
+    SetCursorPos(rest.x, rest.y);
+    c_->ShowFrameShape();
+    EXPECT_FALSE(c_->shaped());
+    bool under = false;
+    for (int i = 0; i < 30 && !under; ++i) {
+        Sleep(10);  // the member's own pace
+        WalkTick();
+        GetWindowRect(c_->hwnd(), &r);
+        under = PtInRect(&r, rest) != FALSE;
+        if (under) EXPECT_TRUE(c_->shaped()) << "tick " << i;
+    }
+    EXPECT_TRUE(under);
 }
 
 TEST_F(Walking, TenThousandTicksLeakNoHandles) {

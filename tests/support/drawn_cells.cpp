@@ -63,4 +63,32 @@ int ShapeMismatches(HWND window, const DrawnCells& cells, int k) {
     return bad;
 }
 
+int KeyMismatches(HWND window, const DrawnCells& cells, int k, COLORREF key) {
+    const int w = cells.width * k, h = cells.height * k;
+    HDC from = GetDC(window);
+    HDC to = CreateCompatibleDC(from);
+    HBITMAP copy = CreateCompatibleBitmap(from, w, h);
+    const HGDIOBJ was = SelectObject(to, copy);
+    const bool read = BitBlt(to, 0, 0, w, h, from, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(to, was);
+    DeleteDC(to);
+    ReleaseDC(window, from);
+    int rw = 0, rh = 0;
+    const std::vector<std::uint32_t> px = read ? Pixels(copy, rw, rh) : std::vector<std::uint32_t>{};
+    DeleteObject(copy);
+    if (px.empty()) return -1;
+    const std::uint32_t keyed = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                                (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    int bad = 0;
+    // Pixels outside the window's shape, if it has one, never show.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, shape) != ERROR;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!shaped || PtInRegion(shape, x, y))
+                bad += ((px[static_cast<std::size_t>(y) * w + x] & 0xffffffu) != keyed) != cells.at(x / k, y / k);
+    DeleteObject(shape);
+    return bad;
+}
+
 }  // namespace kesomaru
