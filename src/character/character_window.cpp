@@ -89,14 +89,41 @@ void TovuriC::FollowPointer(bool pointerNear) {
     if (inView && !shape) {
         // A frame whose shape can't be made takes presses on its whole cell.
         if (!SetWindowRgn(hwnd(), nullptr, FALSE)) return;
+        InvalidateRect(hwnd(), nullptr, FALSE);
         shapeOf_ = inView;
         shaped_ = false;
         return;
-    } else if (!ui::SetWindowShape(hwnd(), shape)) {
-        return;
     }
+    // It is the pixels the window holds that show, by the key colour, and the system lets it
+    // draw only inside the shape it has: what lies outside the new shape becomes the key
+    // colour first, or the frame before would stay there in sight. A cell of another size
+    // (a new scale) has pixels the old shape never let it draw: that shape goes first.
+    RECT cell{};
+    GetClientRect(hwnd(), &cell);
+    if (shaped_ && (cell.right != shapedSize_.cx || cell.bottom != shapedSize_.cy)) {
+        if (!SetWindowRgn(hwnd(), nullptr, FALSE)) return;
+        shaped_ = false;
+        shapeOf_.reset();
+    }
+    ClearOutside(shape);
+    if (!ui::SetWindowShape(hwnd(), shape)) return;
     shapeOf_ = inView;
     shaped_ = true;
+    shapedSize_ = SIZE{cell.right, cell.bottom};
+}
+
+void TovuriC::ClearOutside(HRGN shape) {
+    RECT cell{};
+    GetClientRect(hwnd(), &cell);
+    ui::Region rest(CreateRectRgnIndirect(&cell));
+    if (!rest || (shape && CombineRgn(rest.get(), rest.get(), shape, RGN_DIFF) == ERROR)) return;
+    HDC dc = GetDC(hwnd());
+    if (!dc) return;
+    if (HBRUSH key = CreateSolidBrush(kSeeThroughKey)) {
+        FillRgn(dc, rest.get(), key);
+        DeleteObject(key);
+    }
+    ReleaseDC(hwnd(), dc);
 }
 
 void TovuriC::OnLoad() {

@@ -63,6 +63,10 @@ private:
     // Takes the shape or drops it, by where the pointer is.
     void FollowPointer(bool pointerNear);
     bool PointerNearCell() const;
+    // Paints the key colour over the cell outside a shape (all of it for none), as far as the
+    // shape the window has lets it.
+    void ClearOutside(HRGN shape);
+    SIZE shapedSize_{};  // the cell's size when it took its shape
     ULONGLONG pointerAsked_ = 0;  // when the pointer was last asked, in the system's ms
     ui::Picture shapeOf_;  // held, so a new picture never passes for it
     bool shaped_ = false;

@@ -50,17 +50,6 @@ void Surface::CopyFrom(HDC src, int sx, int sy, int w, int h) {
     BitBlt(dc_.get(), 0, 0, std::min(w, width_), std::min(h, height_), src, sx, sy, SRCCOPY);
 }
 
-void Surface::CopyFromScreen(int x, int y, int w, int h) {
-    // Only the part on the screen: a read that reaches past the edge fails as a whole on
-    // some systems (X among them), and a window entering from the left is partly off it.
-    const RECT screenRect = VirtualScreenPx();
-    const int left = screenRect.left, top = screenRect.top, right = screenRect.right, bottom = screenRect.bottom;
-    const int sx = std::max(x, left), sy = std::max(y, top);
-    const int ex = std::min({x + w, right, x + width_}), ey = std::min({y + h, bottom, y + height_});
-    if (!dc_ || ex <= sx || ey <= sy) return;
-    BitBlt(dc_.get(), sx - x, sy - y, ex - sx, ey - sy, ScreenDC(), sx, sy, SRCCOPY);
-}
-
 Picture Surface::Image() const {
     if (!dc_) return nullptr;
     // A picture only this surface still holds can't be seen by anyone: refill it.

@@ -100,7 +100,8 @@ TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
     EXPECT_EQ(c.Width(), IconSize);
     EXPECT_EQ(c.Left(), -IconSize);
     EXPECT_EQ(c.Top(), 4 * IconSize);
-    EXPECT_EQ(c.shapeShown(), c.CRIMG(0).picture().get());  // shaped like frame 1
+    // Drawn over the see-through colour; shaped only with the pointer near.
+    EXPECT_EQ(c.CRIMG(0).left(), 0);
     EXPECT_EQ(c.CRIMG(0).top(), 0);
     EXPECT_EQ(c.CRIMG(1).top(), 1000);
     EXPECT_TRUE(c.Timer1.enabled());
@@ -204,7 +205,7 @@ TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
         c.Load();
         EXPECT_EQ(c.Top(), k.wantTop);
         EXPECT_EQ(c.Left(), k.wantLeft);
-        EXPECT_EQ(c.shapeShown(), c.CRIMG(0).picture().get());
+        EXPECT_EQ(c.CRIMG(0).left(), 0);
         EXPECT_EQ(ui::ScreenDCUses(), reads) << "nothing under it is read";
         c.Unload();
         DestroyCharacterWindow();

@@ -598,6 +598,8 @@ TEST_F(Walking, APictureMemberIsSeeThroughInTheShapeOfItsFrameInItsCell) {
                         (pattern(t.mirrored ? f.w - 1 - x : x, y) >> 24) >= 0x80;
         }
         CharaNo = 6;
+        c_->Move(1500, 1500);
+        c_->Show();
         for (int k = 1; k <= 2; ++k) {
             SetMemberScale(k);
             SetImagePair(12);
@@ -744,7 +746,9 @@ TEST_F(Walking, AMemberWalkingUnderARestingPointerHasItsShapeWhenItGetsThere) {
         WalkTick();
         GetWindowRect(c_->hwnd(), &r);
         under = PtInRect(&r, rest) != FALSE;
-        if (under) EXPECT_TRUE(c_->shaped()) << "tick " << i;
+        if (under) {
+            EXPECT_TRUE(c_->shaped()) << "tick " << i;
+        }
     }
     EXPECT_TRUE(under);
 }

@@ -80,14 +80,9 @@ int KeyMismatches(HWND window, const DrawnCells& cells, int k, COLORREF key) {
     const std::uint32_t keyed = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
                                 (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
     int bad = 0;
-    // Pixels outside the window's shape, if it has one, never show.
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    const bool shaped = GetWindowRgn(window, shape) != ERROR;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (!shaped || PtInRegion(shape, x, y))
-                bad += ((px[static_cast<std::size_t>(y) * w + x] & 0xffffffu) != keyed) != cells.at(x / k, y / k);
-    DeleteObject(shape);
+            bad += ((px[static_cast<std::size_t>(y) * w + x] & 0xffffffu) != keyed) != cells.at(x / k, y / k);
     return bad;
 }
 

@@ -23,9 +23,9 @@ DrawnCells ReadDrawnCells(const ui::Picture& icon);
 // disagree; -1 when the window has no shape.
 int ShapeMismatches(HWND window, const DrawnCells& cells, int k);
 
-// Pixels the window shows (read from its own surface, not the screen, and inside its shape
-// if it has one) where the cells enlarged k times and "not the key colour" disagree; -1
-// when they can't be read.
+// Pixels the window holds (read from its own surface, not the screen; all of them, inside
+// its shape or not, as the key colour decides what shows) where the cells enlarged k times
+// and "not the key colour" disagree; -1 when they can't be read.
 int KeyMismatches(HWND window, const DrawnCells& cells, int k, COLORREF key);
 
 }  // namespace kesomaru

@@ -454,8 +454,10 @@ TEST_F(Balloon, KeepsTheTopmostPlaceItWasGiven) {
 }
 
 // A window of another program that comes to the front goes under the member and the balloon
-// while they are on top, and stays over them while they are not (the preparation dialog
-// takes the place away while it is open).
+// while they are on top; while they are not (the preparation dialog takes the place away
+// while it is open), neither is moved in the order and the window stays over the balloon.
+// (Wine keeps a layered window such as the member's over a window shown on it by itself,
+// with no move of ours: the member is not held against that.)
 TEST_F(Balloon, AWindowComingToTheFrontGoesUnderThemOnlyWhileTheyAreOnTop) {
     TovuriC& c = CharacterWindow();
     c.Load();
@@ -470,7 +472,25 @@ TEST_F(Balloon, AWindowComingToTheFrontGoesUnderThemOnlyWhileTheyAreOnTop) {
         other.Move(c.Left(), c.Top(), 4000, 4000);
         other.Show();
         SetForegroundWindow(other.hwnd());
+        static HWND watched[2];
+        static int orderMoves;
+        watched[0] = c.hwnd();
+        watched[1] = f.hwnd();
+        orderMoves = 0;
+        HHOOK hook = SetWindowsHookExW(
+            WH_CALLWNDPROC,
+            [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+                const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+                if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING &&
+                    (m->hwnd == watched[0] || m->hwnd == watched[1]) &&
+                    !(reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_NOZORDER))
+                    ++orderMoves;
+                return CallNextHookEx(nullptr, code, wp, lp);
+            },
+            nullptr, GetCurrentThreadId());
         KeepOnTopWatch();
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(orderMoves > 0, onTop) << (onTop ? "on top" : "not on top");
         // Above: the first of the two in the window order, looking down from the top.
         auto above = [](HWND a, HWND b) {
             for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -479,7 +499,9 @@ TEST_F(Balloon, AWindowComingToTheFrontGoesUnderThemOnlyWhileTheyAreOnTop) {
             }
             return false;
         };
-        EXPECT_EQ(above(c.hwnd(), other.hwnd()), onTop) << (onTop ? "on top" : "not on top");
+        if (onTop) {
+            EXPECT_TRUE(above(c.hwnd(), other.hwnd()));
+        }
         EXPECT_EQ(above(f.hwnd(), other.hwnd()), onTop) << (onTop ? "on top" : "not on top");
         for (HWND w : {c.hwnd(), f.hwnd()})
             EXPECT_EQ((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop) << "the place is kept";
