@@ -14,7 +14,8 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 PACKAGES=(cmake make python3 g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
           googletest wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-liberation fonts-wine
-          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)  # the last three: the two-monitor display
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # these three: the two-monitor display
+          openbox picom)  # a window manager and a compositor for the desktop end-to-end test
 
 # Installs with apt-get whatever of the list is missing.
 ensure_packages() {

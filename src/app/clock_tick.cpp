@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "sysinfo/disk_watch.h"
 #include "talk/chatter.h"
+#include "talk/keep_on_top.h"
 #include "talk/talk_state.h"
 
 #include <cwchar>
@@ -48,6 +49,7 @@ void RearmSoakAlarm() {
 
 void ClockTick() {
     FullScreenWatch();
+    KeepOnTopWatch();
     if (ScreenSaver != 0) SaverIdleWatch();
     if (InfoFreeSize > 0) DiskSpaceCheck();
     AlarmCheck();

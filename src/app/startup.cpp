@@ -80,10 +80,9 @@ bool FileModified(const std::wstring& path, LocalTime& t) {
 
 }  // namespace
 
-void SettleCurrentMember(TovuriC& c) {
+void SettleCurrentMember(TovuriC&) {
     // The speeds were brought into the sliders' ranges by the settings' repair.
     ApplyMemberSpeed();
-    c.Image1.SetLeft(-WalkStep);
     // The special move as its list stores it back: a number in another spelling (" 3", "03")
     // becomes the plain one.
     MemberProfile& m = Members[CharaNo];
@@ -226,9 +225,6 @@ void StartUp(TovuriC& c) {
         CharaTop = static_cast<std::int32_t>(std::min(inside.top, m.area.bottom - RowLimitBelow()));
         if (CharaTop < m.area.top) CharaTop = static_cast<std::int32_t>(m.area.top);
         c.Move(CharaLeft, CharaTop, IconSize, IconSize);
-        c.Image1.SetLeft(0);
-        c.CaptureBackground();
-        c.Image1.SetPicture(c.Picture3.Image());
     } else if (StayInPlace()) {
         SetMemberScale(SpriteScale(MemberMonitor().dpi));
         const double screenW = ui::ScreenWidth(), screenH = ui::ScreenHeight();
@@ -239,9 +235,6 @@ void StartUp(TovuriC& c) {
         // that would leave it wholly out of sight (a hand-edited value) starts at the top.
         if (CharaTop <= -IconSize) CharaTop = 0;
         c.Move(CharaLeft, CharaTop);
-        c.Image1.SetLeft(0);
-        c.CaptureBackground();
-        c.Image1.SetPicture(c.Picture3.Image());
     } else {
         SetMemberScale(SpriteScale(MemberMonitor().dpi));
         c.Move(-c.Width(), RandomRowTop());
@@ -250,11 +243,11 @@ void StartUp(TovuriC& c) {
             // member takes that monitor's size.
             EnterRow(WalkablePatrolMonitors(), c.Top());
         }
-        c.Image1.SetLeft(-c.Width());
     }
-    // 9. Frame 1 in view, frame 2 below the window.
+    // 9. Frame 1 in view, frame 2 below the window, and the window in frame 1's shape.
     c.CRIMG(0).Move(0, 0);
     c.CRIMG(1).Move(0, OffCellBelow());
+    c.ShowFrameShape();
     // 10. A walking member's first step comes as soon as start-up is over, not an interval
     // later: it then shows up on the screen at once (the cat's interval is 0.3 s). A member
     // in stay-in-place mode is on the screen already.
@@ -286,17 +279,14 @@ void InitProgram(TovuriC& c) {
     menu.SetChecked(MenuCommand::MNU_AutoChaing, AutoChaingChara != 0);
     SetImagePair(2 * CharaNo);
     if (TopWindowCheck != 0) {
-        // Character, then balloon, above all other windows; the balloon keeps a picture of
-        // the screen where it stands and goes out of sight again.
+        // Character, then balloon, above all other windows; both are shown out of sight to
+        // take the place, and the balloon is hidden again.
         TovuriF& f = BalloonWindow();
         c.Move(-f.Width(), -f.Height(), IconSize, IconSize);
         SetWindowPos(c.hwnd(), HWND_TOPMOST, ui::ToPixels(c.Left()), ui::ToPixels(c.Top()), ui::ToPixels(IconSize),
                      ui::ToPixels(IconSize), SWP_SHOWWINDOW | SWP_NOACTIVATE);
         SetWindowPos(f.hwnd(), HWND_TOPMOST, ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), ui::ToPixels(f.Width()),
                      ui::ToPixels(f.Height()), SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        f.Picture1.Clear();
-        f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), 400, 300);
-        f.Image5.SetPicture(f.Picture1.Image());
         f.Hide();
     }
     ArmAlarms(host::clock().SecondsSinceMidnight());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace kesomaru {
@@ -20,14 +21,10 @@ namespace {
 constexpr int kDummyButtonId = 100;
 constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED
 std::unique_ptr<TovuriC> g_character;
-
-// A screen copy's side: as asked, or 200 and more when the surface is larger.
-int CaptureSide(int asked, int surface) { return asked > 0 ? asked : std::max(200, surface); }
 }  // namespace
 
 TovuriC::TovuriC()
-    : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(192, 192, 192), true}),
-      Image1(*this),
+    : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_LAYERED, kSeeThroughKey, true}),
       Timer1(*this, 100, false, [] { WalkTick(); }),
       Timer2(*this, 1000, true, nullptr),
       crimg0_(*this),
@@ -37,34 +34,103 @@ TovuriC::TovuriC()
     crimg1_.Move(0, 0, 480, 480);
 }
 
-void TovuriC::CaptureBackground(int w, int h) { CaptureBackgroundAt(hwnd(), w, h); }
-
-void TovuriC::CaptureBackgroundAt(HWND place, int w, int h) {
-    // Read the screen itself at the window's place: what a window's device context
-    // shows there on every Windows version, without depending on the window's own pixels.
-    RECT r{};
-    if (!place || !GetWindowRect(place, &r)) return;
-    Picture3.CopyFromScreen(r.left, r.top, CaptureSide(w, Picture3.width()), CaptureSide(h, Picture3.height()));
+void TovuriC::ShowFrameShape() {
+    pointerAsked_ = GetTickCount64();
+    FollowPointer(PointerNearCell());
 }
 
-void TovuriC::CaptureBackgroundAtPlace(double left, double top, int w, int h) {
-    const int x = ui::ToPixels(left), y = ui::ToPixels(top);
-    Picture3.CopyFromScreen(x, y, CaptureSide(w, Picture3.width()), CaptureSide(h, Picture3.height()));
-    if (!hwnd() || !IsWindowVisible(hwnd())) return;
-    const ui::Picture& back = Image1.picture();
-    HDC src = back ? back->BitmapDC() : nullptr;
-    if (!src) return;
-    RECT own{};
-    GetClientRect(hwnd(), &own);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd(), &origin);
-    BitBlt(Picture3.dc(), origin.x - x, origin.y - y, own.right, own.bottom, src, -ui::ToPixels(Image1.left()),
-           -ui::ToPixels(Image1.top()), SRCCOPY);
+void TovuriC::FlipFrameShape() {
+    // Where the pointer is costs a round trip to the display: with the pointer away it is
+    // asked only now and then (the cells around the member it counts as near reach as far
+    // as the member walks meanwhile). With a shape, it is asked at every flip.
+    if (!shaped_ && GetTickCount64() - pointerAsked_ < kPointerAskEveryMs) return;
+    ShowFrameShape();
+}
+
+bool TovuriC::PointerNearCell() const {
+    POINT at{};
+    RECT cell{};
+    // No pointer to be had (a locked session): no press to route either.
+    if (!hwnd() || !GetCursorPos(&at) || !GetWindowRect(hwnd(), &cell)) return false;
+    // A cell around it too, and on either side as far as it walks before the pointer is
+    // asked again: the shape is there before the member walks under a resting pointer.
+    const int w = cell.right - cell.left;
+    const UINT interval = std::max(1u, Timer1.interval());
+    const long ticks = static_cast<long>(kPointerAskEveryMs / interval) + 1;
+    const long walked = std::labs(static_cast<long>(ui::ToPixels(WalkStep))) * ticks;
+    InflateRect(&cell, static_cast<int>(std::min<long>(w + walked, 100000)), cell.bottom - cell.top);
+    return PtInRect(&cell, at) != FALSE;
+}
+
+void TovuriC::FollowPointer(bool pointerNear) {
+    if (!hwnd()) return;
+    if (!pointerNear) {
+        if (shaped_ && SetWindowRgn(hwnd(), nullptr, FALSE)) {
+            // What the shape cut off was never painted: the whole cell is, before it shows.
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            shaped_ = false;
+            shapeOf_.reset();
+        }
+        return;
+    }
+    ui::Picture inView;
+    for (ui::Image* frame : {&crimg0_, &crimg1_})
+        if (frame->left() == 0 && frame->top() == 0 && frame->picture()) inView = frame->picture();
+    if (shaped_ && inView == shapeOf_) return;
+    // The frame's own region (kept with its picture, made once per image and scale): the
+    // system gets a copy.
+    HRGN shape = inView ? inView->ShapeRegion() : nullptr;
+    // Frames drawn over the same pixels keep the shape the window has.
+    HRGN before = shaped_ && shapeOf_ ? shapeOf_->ShapeRegion() : nullptr;
+    if (shape && before && EqualRgn(shape, before)) {
+        shapeOf_ = inView;
+        return;
+    }
+    if (inView && !shape) {
+        // A frame whose shape can't be made takes presses on its whole cell.
+        if (!SetWindowRgn(hwnd(), nullptr, FALSE)) return;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        shapeOf_ = inView;
+        shaped_ = false;
+        return;
+    }
+    // It is the pixels the window holds that show, by the key colour, and the system lets it
+    // draw only inside the shape it has: what lies outside the new shape becomes the key
+    // colour first, or the frame before would stay there in sight. A cell of another size
+    // (a new scale) has pixels the old shape never let it draw: that shape goes first.
+    RECT cell{};
+    GetClientRect(hwnd(), &cell);
+    if (shaped_ && (cell.right != shapedSize_.cx || cell.bottom != shapedSize_.cy)) {
+        if (!SetWindowRgn(hwnd(), nullptr, FALSE)) return;
+        shaped_ = false;
+        shapeOf_.reset();
+    }
+    ClearOutside(shape);
+    if (!ui::SetWindowShape(hwnd(), shape)) return;
+    shapeOf_ = inView;
+    shaped_ = true;
+    shapedSize_ = SIZE{cell.right, cell.bottom};
+}
+
+void TovuriC::ClearOutside(HRGN shape) {
+    RECT cell{};
+    GetClientRect(hwnd(), &cell);
+    ui::Region rest(CreateRectRgnIndirect(&cell));
+    if (!rest || (shape && CombineRgn(rest.get(), rest.get(), shape, RGN_DIFF) == ERROR)) return;
+    HDC dc = GetDC(hwnd());
+    if (!dc) return;
+    if (HBRUSH key = CreateSolidBrush(kSeeThroughKey)) {
+        FillRgn(dc, rest.get(), key);
+        DeleteObject(key);
+    }
+    ReleaseDC(hwnd(), dc);
 }
 
 void TovuriC::OnLoad() {
-    // Picture3 is 1935 x 615 twips.
-    Picture3.Resize(ui::ToPixels(1935), ui::ToPixels(615));
+    shaped_ = false;
+    shapeOf_.reset();
+    // Set once: the frames are drawn over the key colour and everything of it is see-through.
+    SetLayeredWindowAttributes(hwnd(), kSeeThroughKey, 0, LWA_COLORKEY);
     b_dummy = CreateChild(L"BUTTON", L"", BS_PUSHBUTTON, 0, 1000, 100, 100, kDummyButtonId);
     SetDefaultButton(b_dummy);
     SetCancelButton(b_dummy);
@@ -117,6 +183,17 @@ LRESULT TovuriC::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // Moved onto a monitor of another scale: the walk sizes the member by its own rule
     // (whole multiples of the pixel art), never by the system's suggested rectangle.
     if (msg == kWmDpiChanged) return 0;
+    if (msg == WM_NCHITTEST) {
+        // The pointer came over the cell between two ticks: the shape at once, so the press
+        // that follows goes to the window under the pointer. A see-through pixel is no part
+        // of the member (the system looks further in windows of this program).
+        if (!shaped_) FollowPointer(true);
+        const POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+        RECT cell{};
+        GetWindowRect(hwnd(), &cell);
+        const HRGN shape = shapeOf_ ? shapeOf_->ShapeRegion() : nullptr;
+        if (shaped_ && (!shape || !PtInRegion(shape, at.x - cell.left, at.y - cell.top))) return HTTRANSPARENT;
+    }
     if (taskbarCreated && msg == taskbarCreated) {
         if (TrayIconShown()) TrayIcon(1);
         return 0;

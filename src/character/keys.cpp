@@ -1,6 +1,5 @@
 #include "character/keys.h"
 
-#include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/monitors.h"
 #include "character/menu_holder.h"
@@ -72,8 +71,6 @@ int MovementDirection(int vk) {
 void CharacterKeyDown(int vk) {
     TovuriC& c = CharacterWindow();
     double top = c.Top(), left = c.Left();
-    // Put aside for a moment by the stay-in-place tick: it moves on from where it stands.
-    const bool aside = StandingAside(left, top);
     if (vk == VK_RETURN) {
         speech().Toggle();
     } else {
@@ -108,24 +105,22 @@ void CharacterKeyDown(int vk) {
             break;
         }
         if (clamped) {
+            // Out of view until the next walk tick (a standing member takes them back below).
+            ui::UpdateScope update(c);
             c.CRIMG(0).SetLeft(OffCellLeft());
             c.CRIMG(1).SetLeft(OffCellLeft());
+            c.ShowFrameShape();
         }
     }
     // Only a member that stays in place takes the new place; a walking one goes on walking.
     if (!StayInPlace()) return;
-    TovuriZ& z = AuxiliaryWindow();
-    z.Move(left, top);
-    // Read while the member still shows at its old place, which may overlap the new one.
-    c.CaptureBackgroundAtPlace(left, top);
-    c.Image1.SetLeft(0);
-    c.Image1.SetPicture(c.Picture3.Image());
+    // The window is where it stands: moved there, nothing under it read.
+    ui::UpdateScope update(c);
     c.Move(left, top);
     c.CRIMG(0).SetLeft(0);
     c.CRIMG(1).SetLeft(0);
     FrameFlip(FramePhase[1]);
     TickStamp = static_cast<std::int32_t>(RoundHalfEven(host::clock().SecondsSinceMidnight()));
-    if (aside) StandAtNewPlace();
 }
 
 }  // namespace kesomaru

@@ -32,12 +32,13 @@ int SlotMultiple(int slot, int cell) {
 }
 
 // The store's picture in the member's cell; made pictures are kept, so a member crossing
-// between monitors back and forth makes each size once.
+// between monitors back and forth makes each size once. Drawn over the window's see-through
+// colour, it leaves that colour exactly where it is not drawn.
 ui::Picture InCell(int slot) {
     const ui::Picture& source = ImageStore[slot];
+    if (!source) return source;
     const int cell = MemberCellPixels();
     const int k = SlotMultiple(slot, cell);
-    if (!source || (k == 1 && source->width() == cell && source->height() == cell)) return source;
     struct Kept {
         ui::Picture source;
         int cell = 0, k = 0;
@@ -45,20 +46,18 @@ ui::Picture InCell(int slot) {
     };
     static Kept kept[18];
     Kept& kp = kept[slot];
-    if (kp.source != source || kp.cell != cell || kp.k != k) kp = {source, cell, k, ui::Centred(source, cell, k)};
+    if (kp.source != source || kp.cell != cell || kp.k != k) {
+        const bool asItIs = k == 1 && source->width() == cell && source->height() == cell;
+        kp = {source, cell, k, ui::KeyedFor(asItIs ? source : ui::Centred(source, cell, k), kSeeThroughKey)};
+    }
     return kp.picture;
 }
 
-// The window, its background surface and IconSize take the current member's cell.
+// The window and IconSize take the current member's cell.
 void FitCell() {
-    const int cell = MemberCellPixels();
-    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(cell)));
+    IconSize = static_cast<std::int16_t>(std::lround(ui::ToTwips(MemberCellPixels())));
     TovuriC& c = CharacterWindow();
-    if (c.loaded()) {
-        c.Move(c.Left(), c.Top(), IconSize, IconSize);
-        // The background surface holds the cell and a step beside it, at any size.
-        c.Picture3.Resize(ui::ToPixels(1935) + cell - kClassicSide, ui::ToPixels(615) + cell - kClassicSide);
-    }
+    if (c.loaded()) c.Move(c.Left(), c.Top(), IconSize, IconSize);
 }
 
 bool CellFits() { return IconSize == static_cast<std::int16_t>(std::lround(ui::ToTwips(MemberCellPixels()))); }
@@ -82,10 +81,13 @@ ui::Picture MemberFrame(int slot, int side) {
 void SetImagePair(int slot) {
     TovuriC& c = CharacterWindow();
     g_pairSlot = slot;
-    // A member of another size changes the cell first; the frames are made for the new one.
+    // A member of another size changes the cell first; the new pictures, made for it, and
+    // the shape of the one in view are painted together.
+    ui::UpdateScope update(c);
     if (!CellFits()) FitCell();
     if (slot >= 0 && slot <= 17 && ImageStore[slot]) c.CRIMG(0).SetPicture(InCell(slot));
     if (slot + 1 >= 0 && slot + 1 <= 17 && ImageStore[slot + 1]) c.CRIMG(1).SetPicture(InCell(slot + 1));
+    c.ShowFrameShape();
 }
 
 int MemberScale() { return g_scale; }
@@ -94,6 +96,8 @@ void SetMemberScale(int k) {
     if (k < 1) k = 1;
     if (k == g_scale && CellFits()) return;
     g_scale = k;
+    // The new size, the frames at that size and their shape in one update.
+    ui::UpdateScope update(CharacterWindow());
     FitCell();
     if (g_pairSlot >= 0) SetImagePair(g_pairSlot);
 }

@@ -1,6 +1,5 @@
 #include "character/menu_toggles.h"
 
-#include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/menu_holder.h"
 #include "character/patrol_state.h"
@@ -16,18 +15,15 @@ void ToggleStayInPlace() {
     const bool on = StopCheck == 0;
     StopCheck = on ? kTrue : kFalse;
     m.SetChecked(MenuCommand::MNU_CHARASTOP, on);
-    // The window that remembers the standing place goes with the mode.
-    if (!on) UnloadAuxiliaryWindow();
-    // A fresh background at the place the member stands now.
+    // The member stands where it is, shown, with a frame in view (a key pressed at a screen
+    // edge while it walked may have left both out of view).
     TovuriC& c = CharacterWindow();
-    c.Hide();
-    c.Image1.SetLeft(0);
-    c.CRIMG(0).SetLeft(OffCellLeft());
-    c.CRIMG(1).SetLeft(OffCellLeft());
-    c.CaptureBackground();
-    c.Image1.SetPicture(c.Picture3.Image());
-    c.CRIMG(0).SetLeft(0);
-    c.CRIMG(1).SetLeft(0);
+    {
+        ui::UpdateScope update(c);
+        c.CRIMG(0).SetLeft(0);
+        c.CRIMG(1).SetLeft(0);
+        c.ShowFrameShape();
+    }
     c.Show();
     TickStamp = 0;
     ActiveAtShow = GetActiveWindow();

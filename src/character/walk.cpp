@@ -1,6 +1,5 @@
 #include "character/walk.h"
 
-#include "character/auxiliary_window.h"
 #include "character/character_window.h"
 #include "character/members.h"
 #include "character/monitors.h"
@@ -24,14 +23,6 @@ bool LetEventsRun(int times) {
     for (int i = 0; i < times; ++i) ui::DoEvents();
     return CharacterWindow().loaded();
 }
-
-// The stay-in-place tick's member put aside (off the screen) to read the screen at its place.
-struct Aside {
-    bool on = false;
-    double left = 0, top = 0;  // where it stands
-    bool moved = false;        // a key took it elsewhere meanwhile
-};
-Aside g_aside;
 
 // The row goes on over the next monitor, or a new row begins, and the member takes the
 // size of the monitor it walks onto.
@@ -125,6 +116,8 @@ double SecondsSinceTickStamp(double now) {
 
 void FrameFlip(std::int16_t& flag) {
     TovuriC& c = CharacterWindow();
+    // The other frame and its shape in one update: painted together when it ends.
+    ui::UpdateScope update(c);
     if (flag == 1) {
         flag = 0;
         c.CRIMG(0).SetTop(0);
@@ -134,12 +127,13 @@ void FrameFlip(std::int16_t& flag) {
         c.CRIMG(1).SetTop(0);
         c.CRIMG(0).SetTop(OffCellBelow());
     }
+    c.FlipFrameShape();
 }
 
 std::int16_t SnappedStep(std::int16_t step) {
     // The nearest whole number of pixels: at 96 dpi (15 twips a pixel) 100 becomes 105 and
-    // 200 becomes 195; at other scales a step of a fraction of a pixel would leave the
-    // captured background a pixel off the desktop at every other tick.
+    // 200 becomes 195; at other scales a step of a fraction of a pixel would make the
+    // member's pace uneven, a pixel more at every other tick.
     const int tpp = ui::TwipsPerPixel();
     const long pixels = std::lround(static_cast<double>(step) / tpp);
     return static_cast<std::int16_t>(std::clamp<long>(pixels * tpp, -32768, 32767));
@@ -184,17 +178,11 @@ void WalkTick() {
         return;
     }
     TovuriC& c = CharacterWindow();
-    // The window moves with its old picture: the new one is shown at once when the update
-    // ends, so the background never stands a step off the desktop.
+    // The window is shaped like its frame: nothing under it is read, it just moves on and
+    // the desktop shows through wherever the member is not drawn.
     ui::UpdateScope update(c);
-    ui::Image& showing = c.CRIMG(FramePhase[0] == 1 ? 1 : 0);
-    showing.SetLeft(OffCellLeft());
-    c.CaptureBackgroundAtPlace(c.Left(), c.Top());
-    c.Image1.SetPicture(c.Picture3.Image());
-    c.Image1.SetLeft(-WalkStep);
     WalkStep = SnappedStep(WalkStep);
     c.SetLeft(c.Left() + WalkStep);
-    showing.SetLeft(0);
     if (AllMonitors != 0) {
         WalkOnAcrossMonitors(c);
     } else if (c.Left() > ui::ScreenWidth()) {
@@ -206,50 +194,9 @@ void WalkTick() {
     FrameFlip(FramePhase[0]);
 }
 
-bool StandingAside(double& left, double& top) {
-    if (!g_aside.on) return false;
-    left = g_aside.left;
-    top = g_aside.top;
-    return true;
-}
-
-void StandAtNewPlace() {
-    if (g_aside.on) g_aside.moved = true;
-}
-
 void StandTick() {
-    TovuriC& c = CharacterWindow();
-    const double now = host::clock().SecondsSinceMidnight();
-    if (SecondsSinceTickStamp(now) > 1) {
-        TickStamp = static_cast<std::int32_t>(std::lround(now));
-        // The place is kept here, not read back from the auxiliary window: the events let
-        // run below may unload that window (an alarm's zoom, the stay-in-place toggle), and
-        // a new one would stand at its own default place.
-        const double left = c.Left(), top = c.Top();
-        AuxiliaryWindow().Move(left, top, c.Width(), c.Height());
-        c.SetLeft(-IconSize);
-        g_aside = Aside{true, left, top, false};
-        const bool open = LetEventsRun(4);
-        const bool moved = g_aside.moved;
-        g_aside = Aside{};
-        if (!open) return;
-        if (!moved) {
-            c.CRIMG(0).SetLeft(OffCellLeft());
-            c.CRIMG(1).SetLeft(OffCellLeft());
-            c.CaptureBackgroundAtPlace(left, top);
-            c.Image1.SetLeft(0);
-            c.Image1.SetPicture(c.Picture3.Image());
-            c.CRIMG(0).SetLeft(0);
-            c.CRIMG(1).SetLeft(0);
-            // Back at its place before more events run, so none of them finds it aside.
-            c.SetLeft(left);
-        }
-        // (A key that moved it took the background at its new place itself.)
-        if (!LetEventsRun(4)) return;
-    } else if (AuxiliaryWindowLoaded()) {
-        // Held at the remembered place.
-        c.SetLeft(AuxiliaryWindow().Left());
-    }
+    // The member stands where its window is (a key move or a display change puts it
+    // elsewhere); standing it only flips its frames.
     FrameFlip(FramePhase[1]);
 }
 

@@ -30,11 +30,6 @@ void FrameFlip(std::int16_t& flag);
 std::int16_t SnappedStep(std::int16_t step);
 // Seconds from TickStamp to now (both seconds of the day), counted on across midnight.
 double SecondsSinceTickStamp(double now);
-// While the stay-in-place tick has put the member aside to read the screen at its place:
-// true, with that place (twips). A key move then starts from there and says so with
-// StandAtNewPlace, and the tick leaves the member where the key took it.
-bool StandingAside(double& left, double& top);
-void StandAtNewPlace();
 // Stay-in-place mode is on (StopCheck; the menu's MNU_CHARASTOP mark shows it).
 bool StayInPlace();
 

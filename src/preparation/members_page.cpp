@@ -128,8 +128,6 @@ void Tovuri::SliderMoveChange() {
     const int v = Get<ui::Slider>(L"SliderMove").value();
     Members[CharaNo].SpeedMove = static_cast<std::int16_t>(v);
     ApplyMemberSpeed();  // the member walks at the new step at once
-    TovuriC& c = CharacterWindow();
-    c.Image1.SetLeft(-WalkStep);
     Get<ui::Label>(L"SliderMoveLbl").SetCaption(std::to_wstring(WalkStep));
 }
 

@@ -26,45 +26,18 @@ constexpr double kMargin = 200;  // twips of balloon beside the text, both sides
 
 std::int32_t RoundedSeconds(double seconds) { return static_cast<std::int32_t>(RoundHalfEven(seconds)); }
 
-// Lets pending window events run; false when the balloon, or the character window when
-// it took part, was closed meanwhile: the caller then ends at once.
-bool LetEventsRun(int times, bool character) {
-    for (int i = 0; i < times; ++i) ui::DoEvents();
-    return BalloonWindow().loaded() && (!character || CharacterWindow().loaded());
-}
+// Never drawn by the outline: cleared to it, the surface shows the shape as what is not it.
+constexpr COLORREF kOutside = RGB(255, 0, 255);
 
-// Reads the screen at the balloon's place (the window is hidden, so that is the
-// desktop under it), draws the outline over it and makes it the window's picture.
+// Draws the outline and makes it both the window's picture and its shape: the desktop
+// shows through around the outline, and nothing under the window is read.
 void PaintBalloonPicture(TovuriF& f) {
-    f.Picture1.Clear();
-    f.Picture1.CopyFromScreen(ui::ToPixels(f.Left()), ui::ToPixels(f.Top()), std::max(400, ui::ToPixels(f.Width())),
-                              std::max(300, ui::ToPixels(f.Height())));
+    f.Picture1.Clear(kOutside);
     DrawBalloonShape(f.Picture1, 1);
+    const ui::Region shape = f.Picture1.ShapeExcept(kOutside);
+    ui::UpdateScope update(f);
     f.Image5.SetPicture(f.Picture1.Image());
-}
-
-// Another window became active over the balloon: take both pictures again from the
-// screen as it is now.
-void Recapture() {
-    TovuriF& f = BalloonWindow();
-    TovuriC& c = CharacterWindow();
-    const bool character = c.loaded();
-    if (character) c.Hide();
-    f.Hide();
-    if (!LetEventsRun(4, character)) return;
-    // An alarm in those events may have shown both again: the balloon then has a fresh
-    // picture of its own, and the member shows where its background is read (that part
-    // keeps the background it shows).
-    if (!f.visible()) PaintBalloonPicture(f);
-    if (character) {
-        c.CaptureBackgroundAtPlace(c.Left(), c.Top());
-        c.Image1.SetLeft(0);
-        c.Image1.SetPicture(c.Picture3.Image());
-    }
-    if (!LetEventsRun(4, character)) return;
-    if (character) c.Show();
-    // A command run meanwhile may have closed the balloon; it stays closed then.
-    if (TalkMode == 1) f.Show();
+    if (shape) ui::SetWindowShape(f.hwnd(), shape.get());
 }
 
 }  // namespace
@@ -184,7 +157,6 @@ void TalkingTick() {
             return;
         }
     }
-    if (GetActiveWindow() != ActiveAtShow) Recapture();
     FrameFlip(FramePhase[0]);
 }
 

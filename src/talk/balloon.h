@@ -1,5 +1,5 @@
-// The speech balloon TovuriF: a borderless window under the character that shows a
-// text in a drawn balloon over a copy of the screen.
+// The speech balloon TovuriF: a borderless window under the character, shaped like the
+// balloon it draws, that shows a text in it.
 #pragma once
 
 #include "character/speech.h"
@@ -17,8 +17,8 @@ void ShowBalloon(const std::wstring& text);
 void CloseBalloonIfUp();
 // Sets the balloon's text label without showing it.
 void SetBalloonText(const std::wstring& text);
-// The walk tick's talking mode: closes the balloon after AutoRerunTime seconds,
-// takes the pictures again when another window became active, flips the frames.
+// The walk tick's talking mode: closes the balloon after AutoRerunTime seconds, flips
+// the frames.
 void TalkingTick();
 bool BalloonUp();
 // The balloon as the member's speech, for the program to install.

@@ -1,6 +1,6 @@
-// The balloon window TovuriF: a borderless window, never in the task bar, that shows
-// the finished balloon picture (Image5) with the text label over it. Picture1 is the
-// invisible surface the picture is drawn on.
+// The balloon window TovuriF: a borderless window, never in the task bar, shaped like the
+// balloon, that shows the finished balloon picture (Image5) with the text label over it.
+// Picture1 is the invisible surface the picture, and from it the shape, is drawn on.
 #pragma once
 
 #include "ui/controls.h"

@@ -1,6 +1,7 @@
 #include "ui/picture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kesomaru::ui {
@@ -61,6 +62,37 @@ BITMAPINFO TopDown32(int width, int height) {
     return bi;
 }
 
+std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    BITMAPINFO bi = TopDown32(width, height);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+    MemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
+        return {};
+    return px;
+}
+
+HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
+    BITMAPINFO bi = TopDown32(width, height);
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (b && bits) std::copy(px.begin(), px.end(), static_cast<std::uint32_t*>(bits));
+    return b;
+}
+
+HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
+    const int stride = (width + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (px[static_cast<std::size_t>(y) * width + x] & 0x00ffffffu)
+                bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    return CreateBitmap(width, height, 1, 1, bits.data());
+}
+
 namespace {
 
 // Whether a colour half carries alpha: 32 bits a pixel and any pixel not fully clear in
@@ -77,7 +109,97 @@ bool HasAlpha(HBITMAP color, const BITMAP& bm) {
     return false;
 }
 
+// An icon's pixels: which are drawn (1) and, for an icon with colours, their colours.
+// With alpha, alpha of 128 and more is drawn; without, the mask decides. False when the
+// icon can't be read.
+bool IconCells(HICON icon, std::vector<std::uint8_t>& cells, std::vector<std::uint32_t>& colours, int& width,
+               int& height, bool& alpha) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return false;
+    Bitmap mask(info.hbmMask), colour(info.hbmColor);
+    int mw = 0, mh = 0;
+    const std::vector<std::uint32_t> m = ReadPixels(mask.get(), mw, mh);
+    if (m.empty()) return false;
+    alpha = false;
+    colours.clear();
+    if (colour) {
+        BITMAP bm{};
+        int cw = 0, ch = 0;
+        colours = ReadPixels(colour.get(), cw, ch);
+        if (colours.empty() || !GetObjectW(colour.get(), sizeof bm, &bm) || cw != mw || ch > mh) return false;
+        alpha = HasAlpha(colour.get(), bm);
+        width = cw;
+        height = ch;
+    } else {
+        width = mw;  // monochrome: the mask over the colours, twice as high
+        height = mh / 2;
+    }
+    cells.assign(static_cast<std::size_t>(width) * height, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = alpha ? (colours[i] >> 24) >= 128 : (m[i] & 0x00ffffffu) == 0;
+    return true;
+}
+
 }  // namespace
+
+Region RegionFromCells(const std::vector<std::uint8_t>& cells, int width, int height) {
+    if (width <= 0 || height <= 0 || cells.size() < static_cast<std::size_t>(width) * height) return Region();
+    std::vector<RECT> runs;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = cells.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x]) ++x;
+            runs.push_back(RECT{from, y, x, y + 1});
+        }
+    }
+    // One call with every run, not a CombineRgn per run: a 96-pixel member has hundreds.
+    std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = sizeof(RGNDATAHEADER);
+    header->iType = RDH_RECTANGLES;
+    header->nCount = static_cast<DWORD>(runs.size());
+    header->nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+    header->rcBound = RECT{0, 0, width, height};
+    if (!runs.empty()) std::memcpy(data.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
+    return Region(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data())));
+}
+
+bool SetWindowShape(HWND window, HRGN shape) {
+    if (!window) return false;
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (!copy) return false;
+    if (shape && CombineRgn(copy, shape, nullptr, RGN_COPY) == ERROR) {
+        DeleteObject(copy);
+        return false;
+    }
+    // Not redrawn by the system: the caller paints the frame that goes with the shape in
+    // the same update, and a redraw at every 10 ms tick doubles the ticks' cost.
+    if (!SetWindowRgn(window, copy, FALSE)) {
+        DeleteObject(copy);  // only a region the system took is its own
+        return false;
+    }
+    return true;
+}
+
+HRGN PictureData::ShapeRegion() const {
+    if (shapeTried_) return shape_.get();
+    shapeTried_ = true;
+    if (icon_) {
+        std::vector<std::uint8_t> cells;
+        std::vector<std::uint32_t> colours;
+        int w = 0, h = 0;
+        bool alpha = false;
+        if (IconCells(icon_.get(), cells, colours, w, h, alpha)) shape_ = RegionFromCells(cells, w, h);
+    } else if (bitmap_) {
+        shape_.reset(CreateRectRgn(0, 0, width_, height_));
+    }
+    return shape_.get();
+}
 
 PictureData::IconHalves::~IconHalves() {
     if (maskDc && maskOriginal) SelectObject(maskDc.get(), maskOriginal);
@@ -95,10 +217,26 @@ const PictureData::IconHalves* PictureData::Halves() const {
     h->mask.reset(info.hbmMask);
     h->color.reset(info.hbmColor);
     BITMAP bm{};
-    // An icon with an alpha channel blends, and a monochrome one keeps both halves in its
-    // mask: those stay with DrawIconEx.
-    if (!h->mask || !h->color || !GetObjectW(h->color.get(), sizeof bm, &bm) || HasAlpha(h->color.get(), bm))
-        return nullptr;
+    // A monochrome icon keeps both halves in its mask: that one stays with DrawIconEx.
+    if (!h->mask || !h->color || !GetObjectW(h->color.get(), sizeof bm, &bm)) return nullptr;
+    if (HasAlpha(h->color.get(), bm)) {
+        // Drawn opaque where its alpha is 128 or more and not at all elsewhere, like the
+        // shape the character window takes from it: no half-blended edge against a ground
+        // the window no longer has.
+        std::vector<std::uint8_t> cells;
+        std::vector<std::uint32_t> colours;
+        int w = 0, ht = 0;
+        bool alpha = false;
+        if (!IconCells(icon_.get(), cells, colours, w, ht, alpha)) return nullptr;
+        std::vector<std::uint32_t> maskPx(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            maskPx[i] = cells[i] ? 0u : 0x00ffffffu;
+            colours[i] = cells[i] ? colours[i] & 0x00ffffffu : 0u;
+        }
+        h->mask.reset(MaskBitmap(maskPx, w, ht));
+        h->color.reset(ColourBitmap(colours, w, ht));
+        if (!h->mask || !h->color) return nullptr;
+    }
     h->maskDc.reset(CreateCompatibleDC(nullptr));
     h->colorDc.reset(CreateCompatibleDC(nullptr));
     if (!h->maskDc || !h->colorDc) return nullptr;
@@ -162,37 +300,6 @@ std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& pixels
         for (int x = 0; x < w; ++x) to[x] = from[x / k];
     }
     return out;
-}
-
-std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height) {
-    BITMAP bm{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
-    width = bm.bmWidth;
-    height = bm.bmHeight;
-    BITMAPINFO bi = TopDown32(width, height);
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
-    MemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc || GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), px.data(), &bi, DIB_RGB_COLORS) != height)
-        return {};
-    return px;
-}
-
-HBITMAP ColourBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
-    BITMAPINFO bi = TopDown32(width, height);
-    void* bits = nullptr;
-    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (b && bits) std::copy(px.begin(), px.end(), static_cast<std::uint32_t*>(bits));
-    return b;
-}
-
-HBITMAP MaskBitmap(const std::vector<std::uint32_t>& px, int width, int height) {
-    const int stride = (width + 15) / 16 * 2;  // CreateBitmap rows end on a 16-bit boundary
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (px[static_cast<std::size_t>(y) * width + x] & 0x00ffffffu)
-                bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    return CreateBitmap(width, height, 1, 1, bits.data());
 }
 
 Picture ScaledNearest(const Picture& picture, int k) {

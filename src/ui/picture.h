@@ -30,6 +30,11 @@ public:
     HDC BitmapDC() const;
     // Takes the bitmap out of the kept context (BitmapDC puts it back).
     void ReleaseBitmapDC() const;
+    // The pixels Draw paints, as a region at 0, 0 (an icon: its mask, or alpha of 128 and
+    // more when it carries alpha; a bitmap: all of it). Made once and kept: the character
+    // window takes it as its shape at every frame flip. Owned by the picture: hand a window
+    // a copy. Null when it cannot be made.
+    HRGN ShapeRegion() const;
     ~PictureData();
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
@@ -52,6 +57,8 @@ private:
     mutable HGDIOBJ original_ = nullptr;  // set while the bitmap is selected in dc_
     mutable std::unique_ptr<IconHalves> halves_;
     mutable bool halvesTried_ = false;
+    mutable Region shape_;
+    mutable bool shapeTried_ = false;
 };
 
 using Picture = std::shared_ptr<const PictureData>;
@@ -59,6 +66,12 @@ using Picture = std::shared_ptr<const PictureData>;
 Picture LoadIconResource(int id, int size = 32);
 Picture LoadIconFile(const std::wstring& path);  // null when the file is not a loadable icon
 Picture PictureFromIcon(HICON icon);              // takes a copy
+
+// A region of the set cells of a width x height grid (rows top down), one rectangle a run.
+Region RegionFromCells(const std::vector<std::uint8_t>& cells, int width, int height);
+// Gives a window a copy of a region as its shape (the system owns what it is handed); a
+// null region gives the window no shape at all (it shows nothing). False when it failed.
+bool SetWindowShape(HWND window, HRGN shape);
 
 // The header of a bitmap of 32 bits a pixel, rows from the top down.
 BITMAPINFO TopDown32(int width, int height);

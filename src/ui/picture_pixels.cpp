@@ -136,4 +136,40 @@ Picture Centred(const Picture& picture, int side, int k) {
     return made ? made : picture;
 }
 
+std::uint32_t KeyShade(COLORREF key) {
+    // Four steps of green: still apart from the key where the screen keeps 5 or 6 bits a colour.
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    return rgb ^ 0x000400u;
+}
+
+Picture KeyedFor(const Picture& picture, COLORREF key) {
+    Pixels px = PixelsOf(picture);
+    if (px.empty()) return picture;
+    const std::uint32_t k = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                            (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    // Drawn as the window draws it, over the key colour.
+    BITMAPINFO bi = TopDown32(px.width, px.height);
+    void* bits = nullptr;
+    Bitmap canvas(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    MemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!canvas || !bits || !dc) return picture;
+    auto* drawnOver = static_cast<std::uint32_t*>(bits);
+    std::fill(drawnOver, drawnOver + px.argb.size(), k);
+    const HGDIOBJ was = SelectObject(dc.get(), canvas.get());
+    picture->Draw(dc.get(), 0, 0);
+    GdiFlush();
+    SelectObject(dc.get(), was);
+    bool fits = true;
+    for (std::size_t i = 0; i < px.argb.size() && fits; ++i) {
+        const bool drawn = (px.argb[i] >> 24) != 0;
+        fits = drawn != ((drawnOver[i] & 0x00FFFFFFu) == k);
+    }
+    if (fits) return picture;
+    for (std::uint32_t& p : px.argb)
+        if ((p >> 24) != 0 && (p & 0x00FFFFFFu) == k) p = kDrawn | KeyShade(key);
+    Picture keyed = IconFromPixels(px);
+    return keyed ? keyed : picture;
+}
+
 }  // namespace kesomaru::ui

@@ -37,4 +37,12 @@ Picture Mirrored(const Picture& picture);
 // square one at a whole multiple that fills the square is enlarged as it is (alpha kept).
 Picture Centred(const Picture& picture, int side, int k);
 
+// The picture as a window see-through by a colour key must draw it over that colour: the
+// key colour exactly where it is not drawn. A drawn pixel of the key's own colour becomes
+// a shade off it, and a clear pixel that draws anything at all (an icon's inverted pixel)
+// draws nothing. The picture itself when it already draws so.
+Picture KeyedFor(const Picture& picture, COLORREF key);
+// The colour a drawn pixel of the key's colour takes instead (0xRRGGBB).
+std::uint32_t KeyShade(COLORREF key);
+
 }  // namespace kesomaru::ui

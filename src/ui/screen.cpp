@@ -61,9 +61,16 @@ void RefreshScreenMetrics() {
     m.virtualScreen.bottom = m.virtualScreen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
 }
 
+namespace {
+long g_screenDcUses = 0;
+}
+
+long ScreenDCUses() { return g_screenDcUses; }
+
 HDC ScreenDC() {
+    ++g_screenDcUses;
     // Kept, not fetched per use: every new screen context costs Wine a font selection
-    // and a look through the X resources, and the walk tick reads the screen each time.
+    // and a look through the X resources.
     static HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
     return dc;
 }

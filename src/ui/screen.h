@@ -22,6 +22,9 @@ int ScreenHeightPx();
 RECT VirtualScreenPx();       // every monitor together, in pixels
 void RefreshScreenMetrics();  // after the display changed
 HDC ScreenDC();                // a device context for the whole screen, kept for the program's life
+// How many times ScreenDC was asked for: every read of the screen's pixels goes through
+// it, so a test can tell that a path reads none.
+long ScreenDCUses();
 
 // The pointer as an hourglass for as long as it lives.
 class Hourglass {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace kesomaru::ui {
 
@@ -48,17 +50,6 @@ void Surface::CopyFrom(HDC src, int sx, int sy, int w, int h) {
     BitBlt(dc_.get(), 0, 0, std::min(w, width_), std::min(h, height_), src, sx, sy, SRCCOPY);
 }
 
-void Surface::CopyFromScreen(int x, int y, int w, int h) {
-    // Only the part on the screen: a read that reaches past the edge fails as a whole on
-    // some systems (X among them), and a window entering from the left is partly off it.
-    const RECT screenRect = VirtualScreenPx();
-    const int left = screenRect.left, top = screenRect.top, right = screenRect.right, bottom = screenRect.bottom;
-    const int sx = std::max(x, left), sy = std::max(y, top);
-    const int ex = std::min({x + w, right, x + width_}), ey = std::min({y + h, bottom, y + height_});
-    if (!dc_ || ex <= sx || ey <= sy) return;
-    BitBlt(dc_.get(), sx - x, sy - y, ex - sx, ey - sy, ScreenDC(), sx, sy, SRCCOPY);
-}
-
 Picture Surface::Image() const {
     if (!dc_) return nullptr;
     // A picture only this surface still holds can't be seen by anyone: refill it.
@@ -79,6 +70,29 @@ Picture Surface::Image() const {
         }
     }
     return image;
+}
+
+Region Surface::ShapeExcept(COLORREF key) const {
+    if (!dc_) return Region();
+    // Read through a DIB section of known layout: the surface's own bitmap has the screen's.
+    BITMAPINFO bi = TopDown32(width_, height_);
+    void* bits = nullptr;
+    Bitmap dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || !bits) return Region();
+    {
+        MemoryDC mem(CreateCompatibleDC(dc_.get()));
+        if (!mem) return Region();
+        Selection sel(mem.get(), dib.get());
+        BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    // DIB pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const std::uint32_t want = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                               (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (px[i] & 0x00ffffffu) != want;
+    return RegionFromCells(cells, width_, height_);
 }
 
 int Surface::Px(double v) const {

@@ -28,9 +28,10 @@ public:
     void Clear(COLORREF back);
     // Copies w x h pixels from src at sx, sy to the surface at 0, 0; the surface keeps what fits.
     void CopyFrom(HDC src, int sx, int sy, int w, int h);
-    // Copies what the screen shows at screen position x, y.
-    void CopyFromScreen(int x, int y, int w, int h);
     Picture Image() const;
+    // The region of every pixel that is not the key colour, at 0, 0: what was drawn on a
+    // surface cleared to the key.
+    Region ShapeExcept(COLORREF key) const;
 
     // Drawing state.
     void SetScaleMode(ScaleMode m) { scaleMode_ = m; }

@@ -15,6 +15,7 @@
 #include "host/test_host.h"
 #include "support/modal_script.h"
 #include "support/posted_event.h"
+#include "support/drawn_cells.h"
 #include "support/reset_state.h"
 #include "support/system_tools.h"
 #include "talk/balloon.h"
@@ -219,10 +220,12 @@ TEST_F(Patrol, TheTogglesFlipTheirMarksAndOptions) {
     EXPECT_EQ(StopCheck, kTrue);
     EXPECT_EQ(TickStamp, 0);  // the standing tick refreshes at once
     EXPECT_TRUE(c.visible());
-    EXPECT_EQ(c.Image1.left(), 0);
     EXPECT_EQ(c.CRIMG(0).left(), 0);
-    WalkTick();  // stands: remembers its place in the auxiliary window
-    EXPECT_TRUE(AuxiliaryWindowLoaded());
+    const double left = c.Left(), top = c.Top();
+    WalkTick();  // stands where it is: its window is its place
+    EXPECT_EQ(c.Left(), left);
+    EXPECT_EQ(c.Top(), top);
+    EXPECT_FALSE(AuxiliaryWindowLoaded());
     RunMenuCommand(MenuCommand::MNU_CHARASTOP);
     EXPECT_FALSE(m.Checked(MenuCommand::MNU_CHARASTOP));
     EXPECT_EQ(StopCheck, kFalse);
@@ -349,15 +352,15 @@ TEST_F(Patrol, MovementKeysMoveOnlyAMemberThatStaysInPlace) {
     EXPECT_EQ(c.Left(), 3480);
 }
 
-TEST_F(Patrol, EnterInStayInPlaceTogglesTheBalloonOnceAndRefreshes) {
+TEST_F(Patrol, EnterInStayInPlaceTogglesTheBalloonOnceAndStays) {
     TovuriC& c = Start();
     StopCheck = kTrue;
     c.Move(3000, 1500);
-    const ui::Picture before = c.Image1.picture();
     PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
     ui::DoEvents();
     EXPECT_EQ(TalkMode, 1);
-    EXPECT_NE(c.Image1.picture(), before);
+    EXPECT_EQ(c.Left(), 3000);
+    EXPECT_EQ(c.Top(), 1500);
     PostMessageW(c.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
     ui::DoEvents();
     EXPECT_EQ(TalkMode, 0);
@@ -594,9 +597,10 @@ TEST_F(Patrol, AfterAMnemonicTheNextKeysReachTheDialog) {
 }
 
 
-// --- the member's own frame never in its background -------------------------------
+// --- see-through: the desktop shows around the member and the balloon, never a copy ---
 
 constexpr COLORREF kGround = RGB(0, 128, 128);  // a desktop no icon of the members uses
+constexpr COLORREF kOtherGround = RGB(128, 0, 128);
 
 // A plain coloured window standing in for the desktop under the member.
 struct Patch : ui::Form {
@@ -611,22 +615,31 @@ void Settle() {
     }
 }
 
-// Pixels of the cell (32 x 32 from the top left) that are not the ground.
-int ForeignPixels(HDC dc) {
-    int n = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) n += GetPixel(dc, x, y) != kGround;
-    return n;
-}
-int ForeignPixels(const ui::Picture& p) { return p ? ForeignPixels(p->BitmapDC()) : -1; }
-int ForeignPixelsOnScreen(const TovuriC& c) {
-    ui::WindowDC screen(c.hwnd());
-    return ForeignPixels(screen.get());
+// What the screen shows at the member's cell: see-through pixels that do not show the
+// ground (stale), and drawn pixels that do (the member missing).
+struct CellOnScreen {
+    int stale = 0, missing = 0;
+};
+CellOnScreen ReadCell(const TovuriC& c, COLORREF ground) {
+    CellOnScreen out;
+    TovuriC& w = const_cast<TovuriC&>(c);
+    const int inView = w.CRIMG(1).top() == 0 && w.CRIMG(1).left() == 0 ? 1 : 0;
+    const DrawnCells cells = ReadDrawnCells(w.CRIMG(inView).picture());
+    RECT r{};
+    GetWindowRect(c.hwnd(), &r);
+    HDC screen = GetDC(nullptr);  // the test's own look at the screen
+    for (int y = 0; y < cells.height; ++y)
+        for (int x = 0; x < cells.width; ++x) {
+            const bool shows = GetPixel(screen, r.left + x, r.top + y) == ground;
+            if (cells.at(x, y)) out.missing += shows;
+            else out.stale += !shows;
+        }
+    ReleaseDC(nullptr, screen);
+    return out;
 }
 
-class OwnFrame : public Patrol {
+class SeeThrough : public Patrol {
 protected:
-    // The member over a plain ground, its background read from the ground alone, its frame drawn.
     TovuriC& StartOverGround() {
         TovuriC& c = Start();
         ground_.Move(0, 0, 9000, 6000);
@@ -634,66 +647,82 @@ protected:
         SetWindowPos(c.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return c;
     }
-    void CleanBackgroundAt(TovuriC& c, double left, double top) {
-        c.Move(left, top);
-        c.Hide();
-        Settle();
-        c.CaptureBackground();
-        c.Image1.SetLeft(0);
-        c.Image1.SetPicture(c.Picture3.Image());
-        c.Show();
-        Settle();
-        ASSERT_EQ(ForeignPixels(c.Image1.picture()), 0) << "the ground alone";
-        ASSERT_GT(ForeignPixelsOnScreen(c), 20) << "the member shows over it";
-    }
     Patch ground_{kGround};
 };
 
-TEST_F(OwnFrame, AKeyMoveInStayInPlaceReadsTheGroundNotTheMember) {
+TEST_F(SeeThrough, TheGroundShowsAroundTheMemberAfterKeyMovesAndAfterItChanges) {
     TovuriC& c = StartOverGround();
     StopCheck = kTrue;
-    // Moves that end over part of the old place, and Enter, which reads the place itself.
+    c.Move(1500, 1500);
+    Settle();
+    const long reads = ui::ScreenDCUses();
+    // Moves that end over part of the old place.
     struct Case { const char* what; double left, top; int vk; double wantLeft, wantTop; };
     const Case cases[] = {
         {"left, stopped at the edge", 195, 1500, VK_LEFT, 0, 1500},
         {"up, stopped at the edge", 1500, 300, VK_UP, 1500, 0},
-        {"Enter", 1500, 1500, VK_RETURN, 1500, 1500},
+        {"right", 1500, 1500, VK_RIGHT, 1980, 1500},
     };
     for (const Case& k : cases) {
-        CleanBackgroundAt(c, k.left, k.top);
+        c.Move(k.left, k.top);
         SendMessageW(c.hwnd(), WM_KEYDOWN, k.vk, 0);
+        Settle();
         EXPECT_EQ(c.Left(), k.wantLeft) << k.what;
         EXPECT_EQ(c.Top(), k.wantTop) << k.what;
-        EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0) << k.what;
-        CloseBalloonIfUp();
+        const CellOnScreen cell = ReadCell(c, kGround);
+        EXPECT_EQ(cell.stale, 0) << k.what;
+        EXPECT_EQ(cell.missing, 0) << k.what;
     }
+    // The desktop under it changes: the see-through pixels show the new one at once,
+    // with no tick in between.
+    ground_.SetBackColor(kOtherGround);
+    Settle();
+    EXPECT_EQ(ReadCell(c, kOtherGround).stale, 0);
+    EXPECT_EQ(ui::ScreenDCUses(), reads) << "nothing under the member was read";
     StopCheck = kFalse;
 }
 
-TEST_F(OwnFrame, TheBalloonsRecaptureDuringAnAlarmReadsTheGroundNotTheMember) {
+TEST_F(SeeThrough, TalkingTicksWithAnotherWindowActiveNeitherHideNorReadAnything) {
     TovuriC& c = StartOverGround();
-    CleanBackgroundAt(c, 1500, 1500);
+    c.Move(1500, 1500);
     ShowBalloon(L"こんにちは");
-    // Another window becomes active, away from the member: the next talking tick reads
-    // both pictures again, and an alarm comes while it lets events run.
     Patch other(RGB(200, 0, 0));
     other.Move(10500, 7500, 1500, 1500);
     other.Show();
     SetActiveWindow(other.hwnd());
     Settle();
     ASSERT_NE(GetActiveWindow(), ActiveAtShow);
-    Alarms[1].TimeHM = L"12:00";
-    Alarms[1].Message = L"お昼です";
-    Alarms[1].TimerSetType = 2;
-    Alarms[1].Armed = 1;
-    TodayYmd = host_.TodayYmd();
-    PostedEvent alarm([] { AlarmCheck(); });
-    alarm.Post();
-    TalkingTick();
-    EXPECT_EQ(alarm.runs, 1);
-    EXPECT_EQ(BalloonWindow().TOVURIF_MSG.caption(), L"お昼です");
+    // Every hide or show of the member or the balloon, seen as it happens.
+    static int shows = 0;
+    shows = 0;
+    HHOOK hook = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+            const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+            if (code == HC_ACTION && m->message == WM_SHOWWINDOW &&
+                (m->hwnd == CharacterWindow().hwnd() || m->hwnd == BalloonWindow().hwnd()))
+                ++shows;
+            return CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, GetCurrentThreadId());
+    const long reads = ui::ScreenDCUses();
+    for (int i = 0; i < 50; ++i) TalkingTick();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(ui::ScreenDCUses(), reads);
     EXPECT_TRUE(c.visible());
-    EXPECT_EQ(ForeignPixels(c.Image1.picture()), 0);
+    EXPECT_TRUE(BalloonWindow().visible());
+    // Around the outline the ground shows, and it follows a change of the ground.
+    ground_.SetBackColor(kOtherGround);
+    Settle();
+    TovuriF& f = BalloonWindow();
+    RECT r{};
+    GetWindowRect(f.hwnd(), &r);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, r.left, r.top), kOtherGround) << "the corner outside the outline";
+    EXPECT_EQ(GetPixel(screen, r.right - 1, r.bottom - 1), kOtherGround);
+    EXPECT_EQ(GetPixel(screen, (r.left + r.right) / 2, r.bottom - 2), RGB(255, 255, 255)) << "the body";
+    ReleaseDC(nullptr, screen);
     CloseBalloonIfUp();
 }
 

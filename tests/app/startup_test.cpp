@@ -100,7 +100,8 @@ TEST_F(StartUpTest, FirstStartWalksInFromTheLeftOnARow) {
     EXPECT_EQ(c.Width(), IconSize);
     EXPECT_EQ(c.Left(), -IconSize);
     EXPECT_EQ(c.Top(), 4 * IconSize);
-    EXPECT_EQ(c.Image1.left(), -c.Width());
+    // Drawn over the see-through colour; shaped only with the pointer near.
+    EXPECT_EQ(c.CRIMG(0).left(), 0);
     EXPECT_EQ(c.CRIMG(0).top(), 0);
     EXPECT_EQ(c.CRIMG(1).top(), 1000);
     EXPECT_TRUE(c.Timer1.enabled());
@@ -200,11 +201,12 @@ TEST_F(StartUpTest, StayInPlaceStartsAtTheStoredPlaceClamped) {
     for (const Case& k : cases) {
         StoreStayInPlace(k.top, k.left);
         TovuriC& c = CreatePatrolWindow();
+        const long reads = ui::ScreenDCUses();
         c.Load();
         EXPECT_EQ(c.Top(), k.wantTop);
         EXPECT_EQ(c.Left(), k.wantLeft);
-        EXPECT_EQ(c.Image1.left(), 0);
-        EXPECT_TRUE(c.Image1.picture());  // the background was captured at once
+        EXPECT_EQ(c.CRIMG(0).left(), 0);
+        EXPECT_EQ(ui::ScreenDCUses(), reads) << "nothing under it is read";
         c.Unload();
         DestroyCharacterWindow();
     }
@@ -215,12 +217,13 @@ TEST_F(StartUpTest, AlwaysOnTopMakesCharacterAndBalloonTopmostAndHidesTheBalloon
     TopWindowCheck = kTrue;
     SaveSettings();
     TovuriC& c = CreatePatrolWindow();
+    const long reads = ui::ScreenDCUses();
     c.Load();
     TovuriF& f = BalloonWindow();
     EXPECT_TRUE(GetWindowLongPtrW(c.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongPtrW(f.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_FALSE(f.visible());
-    EXPECT_TRUE(f.Image5.picture());  // it keeps a copy of the screen where it stood
+    EXPECT_EQ(ui::ScreenDCUses(), reads) << "nothing under either window is read";
     EXPECT_TRUE(c.visible());
 }
 

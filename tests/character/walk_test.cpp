@@ -11,6 +11,7 @@
 #include "character/walk.h"
 #include "app/clock_tick.h"
 #include "app/patrol_window.h"
+#include "support/drawn_cells.h"
 #include "support/picture_files.h"
 #include "support/posted_event.h"
 #include "support/reset_state.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -101,13 +103,13 @@ struct Canvas {
     std::uint32_t* bits = nullptr;
 };
 
-// An icon of 32 x 32 with an alpha channel: a half-transparent disc.
-HICON AlphaIcon() {
+// An icon of 32 x 32 with an alpha channel: a disc of that alpha.
+HICON AlphaIcon(std::uint32_t alpha = 0x80) {
     std::uint32_t* px = nullptr;
     HBITMAP color = TrueColour(32, 32, &px);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? 0x80402010u : 0;
+            px[y * 32 + x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 144 ? (alpha << 24 | 0x402010u) : 0;
     HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
     ICONINFO info{TRUE, 0, 0, mask, color};
     HICON icon = CreateIconIndirect(&info);
@@ -119,7 +121,6 @@ HICON AlphaIcon() {
 TEST(Pictures, AnIconDrawsExactlyAsTheSystemDrawsIt) {
     std::vector<ui::Picture> pictures;
     for (int id : {2, 3, 12, 22}) pictures.push_back(ui::LoadIconResource(id));  // cat, patrol car, blank
-    pictures.push_back(std::make_shared<ui::PictureData>(ui::Icon(AlphaIcon())));
     const std::size_t blank = 3;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         ASSERT_TRUE(pictures[i]) << i;
@@ -132,6 +133,31 @@ TEST(Pictures, AnIconDrawsExactlyAsTheSystemDrawsIt) {
                 EXPECT_NE(ours.Pixels(), Canvas().Pixels()) << "picture " << i << " drew nothing";
             }
         }
+    }
+}
+
+// A member icon with alpha draws opaque where its alpha is 128 or more, and not at all
+// elsewhere: exactly the pixels its window's shape keeps.
+TEST(Pictures, AnIconWithAlphaDrawsOpaqueWhereItsAlphaIsHalfOrMore) {
+    for (std::uint32_t alpha : {0x7fu, 0x80u, 0xffu}) {
+        const ui::Picture p = std::make_shared<ui::PictureData>(ui::Icon(AlphaIcon(alpha)));
+        for (int pass = 0; pass < 2; ++pass) {
+            Canvas ours, before;
+            p->Draw(ours.dc.get(), 3, 5);
+            const std::vector<std::uint32_t> got = ours.Pixels(), was = before.Pixels();
+            const std::size_t inside = (5 + 16) * 40 + 3 + 16, outside = (5 + 1) * 40 + 3 + 1;
+            EXPECT_EQ(got[outside], was[outside]) << alpha;
+            EXPECT_EQ(got[inside], alpha >= 0x80 ? 0x402010u : was[inside]) << alpha << " pass " << pass;
+        }
+        const DrawnCells cells = ReadDrawnCells(p);
+        ASSERT_EQ(cells.width, 32);
+        EXPECT_EQ(cells.at(16, 16), alpha >= 0x80);
+        HRGN shape = p->ShapeRegion();
+        ASSERT_TRUE(shape);
+        int bad = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) bad += (PtInRegion(shape, x, y) != FALSE) != cells.at(x, y);
+        EXPECT_EQ(bad, 0) << alpha;
     }
 }
 
@@ -169,6 +195,18 @@ protected:
     }
     // Stay-in-place is the menu's check mark.
     static void Stay(bool on) { StopCheck = on ? kTrue : kFalse; }
+    // The pointer over the middle of the member's cell, or off it, in the screen's far
+    // corner, and the window told (as the pointer's first message or a tick would).
+    void PointerOver() const {
+        RECT r{};
+        GetWindowRect(c_->hwnd(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        c_->ShowFrameShape();
+    }
+    void PointerAway() const {
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        c_->ShowFrameShape();
+    }
     void Member(int n) {
         CharaNo = static_cast<std::int16_t>(n);
         SetImagePair(2 * n);
@@ -183,10 +221,8 @@ TEST_F(Walking, FastestMemberMoves1005TwipsFromItsFirstTick) {
     c_->Move(0, 960);
     WalkTick();
     EXPECT_EQ(c_->Left(), 1005);
-    EXPECT_EQ(c_->Image1.left(), -1000);  // the offset uses the step before its snap
     WalkTick();
     EXPECT_EQ(c_->Left(), 2010);
-    EXPECT_EQ(c_->Image1.left(), -1005);
     EXPECT_EQ(c_->Top(), 960);
 }
 
@@ -224,7 +260,7 @@ TEST_F(Walking, ATickThatThrowsLeavesTheWindowRepainting) {
     c_->Move(0, 0);  // in view again, as the next row would place it
     UpdateWindow(c_->hwnd());  // painted now (an earlier test's close may have a quit queued)
     ASSERT_FALSE(GetUpdateRect(c_->hwnd(), nullptr, FALSE));
-    c_->Image1.SetLeft(c_->Image1.left() - 15);
+    c_->CRIMG(0).SetLeft(c_->CRIMG(0).left() - 15);
     EXPECT_TRUE(GetUpdateRect(c_->hwnd(), nullptr, FALSE)) << "a change asks for a paint";
 }
 
@@ -291,7 +327,7 @@ TEST_F(Walking, LowSpaceShowsTheWarningPairOnMemberChange) {
 }
 
 // A picture member of the user's: a square cell of its larger side, the frames centred in
-// it; rows, the balloon, the background copy and the warning pair follow the cell, at 1x
+// it; rows, the balloon and the warning pair follow the cell, at 1x
 // and at 2x; the classic members keep 32 pixels.
 TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
     const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
@@ -306,8 +342,6 @@ TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
     EXPECT_EQ(IconSize, 128 * 15);
     EXPECT_EQ(c_->Width(), 1920);
     EXPECT_EQ(c_->Height(), 1920);
-    EXPECT_GE(c_->Picture3.width(), 128 + 67) << "the cell and the longest step beside it";
-    EXPECT_GE(c_->Picture3.height(), 128);
     auto drawnBox = [](const ui::Picture& p) {
         const ui::Pixels px = ui::PixelsOf(p);
         RECT box{px.width, px.height, -1, -1};
@@ -337,7 +371,6 @@ TEST_F(Walking, APictureMemberWalksInACellOfItsSize) {
     SetMemberScale(2);
     EXPECT_EQ(IconSize, 256 * 15);
     EXPECT_EQ(drawnBox(c_->CRIMG(0).picture()), (std::vector<LONG>{256, 256, 0, 32, 256, 224}));
-    EXPECT_GE(c_->Picture3.width(), 256 + 67);
     // The warning pair at the largest multiple of its 32 pixels that fits the cell.
     host_.diskFree[L"C:\\"] = 7 * 1048576ull;
     LowSpaceCheck();
@@ -392,86 +425,244 @@ TEST_F(Walking, StoredPictureFramesThatCannotBeUsedLeaveTheFramesAsTheyWere) {
     for (const std::wstring& f : {good, huge, bad}) DeleteFileW(f.c_str());
 }
 
-TEST_F(Walking, StayInPlaceFlipsEveryTickButRefreshesItsBackgroundOnceASecond) {
+// Every place the character window takes, as it happens.
+std::vector<POINT> g_places;
+LRESULT CALLBACK RecordPlaces(int code, WPARAM wp, LPARAM lp) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED && m->hwnd == CharacterWindow().hwnd()) {
+        const WINDOWPOS* p = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+        if (!(p->flags & SWP_NOMOVE)) g_places.push_back(POINT{p->x, p->y});
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A standing member flips its frames at every tick and never leaves its place, not even
+// for a moment: nothing under it is read.
+TEST_F(Walking, AStandingMemberFlipsEveryTickAndNeverLeavesItsPlace) {
     Member(1);
     Stay(true);
     c_->Move(3000, 1500);
-    TickStamp = 0;
+    PointerOver();  // so the window takes each frame's shape
     host_.SetNow(2026, 12, 16, 8, 0, 10);
-    WalkTick();
-    const ui::Picture first = c_->Image1.picture();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(c_->Left(), 3000);  // put back at its remembered place
-    EXPECT_EQ(c_->Image1.left(), 0);
-    EXPECT_EQ(TickStamp, 8 * 3600 + 10);
-    const std::int16_t phase = FramePhase[1];
-    WalkTick();
-    EXPECT_EQ(c_->Image1.picture(), first);  // same second: no new copy
-    EXPECT_NE(FramePhase[1], phase);          // but the frames flip
-    host_.Advance(1);
-    WalkTick();
-    EXPECT_EQ(c_->Image1.picture(), first);  // "more than a second" is not reached yet
-    host_.Advance(1);
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), first);
+    g_places.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordPlaces, nullptr, GetCurrentThreadId());
+    const long reads = ui::ScreenDCUses();
+    for (int i = 0; i < 8; ++i) {
+        const std::int16_t phase = FramePhase[1];
+        WalkTick();
+        EXPECT_NE(FramePhase[1], phase) << i;
+        EXPECT_EQ(c_->shapeShown(), c_->CRIMG(FramePhase[1] == 1 ? 1 : 0).picture().get()) << i;
+        host_.Advance(1);  // past the once-a-second mark of old, too
+    }
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(g_places.empty()) << "moved to " << g_places[0].x << "," << g_places[0].y;
     EXPECT_EQ(c_->Left(), 3000);
     EXPECT_EQ(c_->Top(), 1500);
+    EXPECT_EQ(ui::ScreenDCUses(), reads);
+    EXPECT_FALSE(AuxiliaryWindowLoaded());
     Stay(false);
 }
 
-TEST_F(Walking, StayInPlaceKeepsRefreshingAcrossMidnight) {
-    Member(1);
-    Stay(true);
-    c_->Move(3000, 1500);
-    TickStamp = 0;
-    host_.SetNow(2026, 12, 16, 23, 59, 59);
-    WalkTick();
-    ui::Picture last = c_->Image1.picture();
-    EXPECT_EQ(TickStamp, 86399);
-    host_.SetNow(2026, 12, 17, 0, 0, 1);  // two seconds later, on the next day
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), last);
-    EXPECT_EQ(TickStamp, 1);
-    last = c_->Image1.picture();
-    host_.SetNow(2026, 12, 17, 0, 0, 3);
-    WalkTick();
-    EXPECT_NE(c_->Image1.picture(), last);
-    Stay(false);
-}
-
-// The stay-in-place tick puts the member aside while it reads the screen at its place; what
-// runs in the events it lets run meanwhile must not leave it there, nor move it elsewhere.
-TEST_F(Walking, AStandingMemberPutAsideComesBackWhateverRunsMeanwhile) {
+// What may happen between two standing ticks leaves the member where it should be.
+TEST_F(Walking, AStandingMemberHoldsThePlaceWhateverRunsBetweenTicks) {
     Member(1);
     struct Case { const char* what; std::function<void()> event; double left, top; };
     const Case cases[] = {
         {"an alarm's zoom (unloads the auxiliary window)", [] { AlarmZoom(); }, 3000, 1500},
         {"stay-in-place switched off", [] { ToggleStayInPlace(); }, 3000, 1500},
-        {"a key move, from where it stands", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }, 3480, 1500},
+        {"a key move", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }, 3480, 1500},
         {"a key move down", [this] { SendMessageW(c_->hwnd(), WM_KEYDOWN, VK_DOWN, 0); }, 3000, 1980},
     };
     host_.SetNow(2026, 12, 16, 8, 0, 10);
     for (const Case& k : cases) {
         Stay(true);
         c_->Move(3000, 1500);
-        TickStamp = 0;
-        PostedEvent event(k.event);
-        event.Post();
         StandTick();
-        EXPECT_EQ(event.runs, 1) << k.what;
+        k.event();
         EXPECT_EQ(c_->Left(), k.left) << k.what;
         EXPECT_EQ(c_->Top(), k.top) << k.what;
         if (StayInPlace()) {
-            StandTick();  // the same second: held where it is
-            EXPECT_EQ(c_->Left(), k.left) << k.what;
-            host_.Advance(2);
-            StandTick();  // the next refresh reads the screen there and keeps it there
+            for (int i = 0; i < 3; ++i) {
+                host_.Advance(1);
+                StandTick();
+            }
             EXPECT_EQ(c_->Left(), k.left) << k.what;
             EXPECT_EQ(c_->Top(), k.top) << k.what;
+            EXPECT_TRUE(c_->visible()) << k.what;
         }
     }
     Stay(false);
     UnloadAuxiliaryWindow();
+}
+
+// The window draws its see-through colour exactly where the frame in view is not drawn,
+// and with the pointer over the cell it takes the frame's mask as its shape, pixel for
+// pixel: for every pair in the store, both frames, at every size the member is drawn at.
+// With the pointer elsewhere it has no shape to change at every flip.
+TEST_F(Walking, TheWindowIsSeeThroughWhereTheFrameIsNotDrawnAtEveryScale) {
+    c_->Move(1500, 1500);
+    c_->Show();
+    BYTE alpha = 0;
+    COLORREF key = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(c_->hwnd(), &key, &alpha, &flags));
+    EXPECT_EQ(key, kSeeThroughKey);
+    EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+    for (int k = 1; k <= 3; ++k) {
+        SetMemberScale(k);
+        ASSERT_EQ(ui::ToPixels(c_->Width()), 32 * k);
+        for (int slot = 2; slot <= 16; slot += 2) {
+            SetImagePair(slot);
+            for (int frame = 0; frame < 4; ++frame) {
+                const bool over = frame < 2;
+                if (over) PointerOver();
+                else PointerAway();
+                FrameFlip(FramePhase[0]);
+                UpdateWindow(c_->hwnd());
+                const int shown = FramePhase[0] == 1 ? 1 : 0;
+                const DrawnCells cells = ReadDrawnCells(ImageStore[slot + shown]);
+                ASSERT_EQ(cells.width, 32) << slot;
+                const std::string what = "slot " + std::to_string(slot + shown) + " at " + std::to_string(k) + "x, flip " + std::to_string(frame);
+                EXPECT_EQ(KeyMismatches(c_->hwnd(), cells, k, kSeeThroughKey), 0) << what;
+                if (over) {
+                    EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), 0) << what;
+                } else {
+                    EXPECT_EQ(ShapeMismatches(c_->hwnd(), cells, k), -1) << what;
+                    EXPECT_FALSE(c_->shaped()) << what;
+                }
+            }
+        }
+    }
+    // Frames out of view (a key at the screen's edge): nothing shows and nothing takes a
+    // press, until they come back.
+    PointerAway();
+    {
+        ui::UpdateScope update(*c_);
+        c_->CRIMG(0).SetLeft(OffCellLeft());
+        c_->CRIMG(1).SetLeft(OffCellLeft());
+        c_->ShowFrameShape();
+    }
+    EXPECT_EQ(KeyMismatches(c_->hwnd(), DrawnCells{32, 32, std::vector<bool>(32 * 32, false)}, 3, kSeeThroughKey), 0);
+    PointerOver();
+    c_->ShowFrameShape();
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(c_->hwnd(), shape), NULLREGION);
+    DeleteObject(shape);
+    c_->Move(0, 0);
+    PointerOver();
+    WalkTick();
+    EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture()), 1), 0);
+    SetMemberScale(1);
+}
+
+// A picture member of the user's is see-through and takes the shape of its frame as drawn
+// in its cell (the pointer over it): the picture centred in a square of its larger side,
+// its alpha of half or more drawn, at 1x and 2x; an image set's frames mirrored. The pictures are not square and not symmetric,
+// so a shape that is off-centre, unmirrored or of the wrong size shows.
+TEST_F(Walking, APictureMemberIsSeeThroughInTheShapeOfItsFrameInItsCell) {
+    const ui::Picture keep[2] = {ImageStore[12], ImageStore[13]};
+    const std::int16_t keepMirror = ProfileNewIconsMirror;
+    // Drawn, half drawn (0x80, drawn) and just under half (0x7F, clear) in an uneven pattern.
+    const PixelAt pattern = [](int x, int y) -> std::uint32_t {
+        const int v = (x * x + 3 * y) % 7;
+        return v < 3 ? 0xFFC04020u : v == 3 ? 0x80308040u : v == 4 ? 0x7F2040C0u : 0u;
+    };
+    struct Frame { int w, h; };
+    struct Case { const char* what; const wchar_t* names[2]; Frame frames[2]; bool mirrored; };
+    const Case cases[] = {
+        {"a PNG pair", {L"kw_shape1.png", L"kw_shape2.png"}, {{40, 24}, {24, 36}}, false},
+        {"an image set", {L"shime2.png", L"shime3.png"}, {{36, 28}, {28, 36}}, true},
+    };
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"kw_shape_set\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(dir + L"shime1.png", PngBytes(36, 36, pattern)));
+    for (const Case& t : cases) {
+        for (int i = 0; i < 2; ++i) {
+            ProfileNewIcons[i] = dir + t.names[i];
+            ASSERT_TRUE(WriteFileBytes(ProfileNewIcons[i], PngBytes(t.frames[i].w, t.frames[i].h, pattern)));
+        }
+        ProfileNewIconsMirror = t.mirrored ? kTrue : kFalse;
+        LoadNewMemberIcons();
+        const int side = std::max({t.frames[0].w, t.frames[0].h, t.frames[1].w, t.frames[1].h});
+        // The cells of each frame as it should be drawn in the cell at 1x.
+        DrawnCells expected[2];
+        for (int i = 0; i < 2; ++i) {
+            const Frame f = t.frames[i];
+            expected[i] = {side, side, std::vector<bool>(static_cast<std::size_t>(side) * side, false)};
+            const int left = (side - f.w) / 2, top = (side - f.h) / 2;
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x)
+                    expected[i].drawn[static_cast<std::size_t>(top + y) * side + left + x] =
+                        (pattern(t.mirrored ? f.w - 1 - x : x, y) >> 24) >= 0x80;
+        }
+        CharaNo = 6;
+        c_->Move(1500, 1500);
+        c_->Show();
+        for (int k = 1; k <= 2; ++k) {
+            SetMemberScale(k);
+            SetImagePair(12);
+            ASSERT_EQ(ui::ToPixels(c_->Width()), side * k) << t.what;
+            PointerOver();
+            for (int frame = 0; frame < 2; ++frame) {
+                FrameFlip(FramePhase[0]);
+                UpdateWindow(c_->hwnd());
+                const int shown = FramePhase[0] == 1 ? 1 : 0;
+                EXPECT_EQ(KeyMismatches(c_->hwnd(), expected[shown], k, kSeeThroughKey), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
+                EXPECT_EQ(ShapeMismatches(c_->hwnd(), expected[shown], k), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
+                // And the shape is the frame the window draws.
+                EXPECT_EQ(ShapeMismatches(c_->hwnd(), ReadDrawnCells(c_->CRIMG(shown).picture()), 1), 0)
+                    << t.what << ", frame " << shown + 1 << " at " << k << "x";
+            }
+        }
+        SetMemberScale(1);
+    }
+    ImageStore[12] = keep[0];
+    ImageStore[13] = keep[1];
+    ProfileNewIconsMirror = keepMirror;
+    for (const wchar_t* name : {L"shime1.png", L"shime2.png", L"shime3.png", L"kw_shape1.png", L"kw_shape2.png"})
+        DeleteFileW((dir + name).c_str());
+    RemoveDirectoryW(dir.c_str());
+}
+
+// A click on a see-through pixel of the cell reaches the window behind; on a drawn one, the member.
+TEST_F(Walking, PointerHitsFollowTheMembersShape) {
+    struct Behind : ui::Form {
+        Behind() : ui::Form(ui::FormStyle{WS_POPUP, WS_EX_TOOLWINDOW, RGB(0, 128, 128), false}) {}
+    } behind;
+    behind.Move(1500, 1500, 1500, 1500);
+    behind.Show();
+    Member(1);
+    c_->Move(1800, 1800);
+    c_->Show();
+    SetWindowPos(c_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ui::DoEvents();
+    RECT r{};
+    GetWindowRect(c_->hwnd(), &r);
+    const DrawnCells cells = ReadDrawnCells(c_->CRIMG(FramePhase[0] == 1 ? 1 : 0).picture());
+    int drawnCells = 0;
+    for (bool d : cells.drawn) drawnCells += d;
+    EXPECT_GT(drawnCells, 50);
+    // The pointer resting on the cell at a tick, or coming onto it after: the first hit
+    // test gives the window its shape.
+    for (bool resting : {true, false}) {
+        if (resting) PointerOver();
+        else PointerAway();
+        c_->ShowFrameShape();
+        EXPECT_EQ(c_->shaped(), resting);
+        int clear = 0, drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const HWND hit = WindowFromPoint(POINT{r.left + x, r.top + y});
+                if (cells.at(x, y)) drawn += hit == c_->hwnd();
+                else clear += hit == behind.hwnd();
+            }
+        EXPECT_EQ(drawn, drawnCells) << resting;
+        EXPECT_EQ(clear, 32 * 32 - drawnCells) << resting;
+    }
 }
 
 TEST_F(Walking, AWindowClosedWhileATickLetsEventsRunStaysClosed) {
@@ -522,6 +713,44 @@ TEST_F(Walking, TheClockTickLooksAtTheDiskOnceAMinuteWhileTheWatchIsOn) {
     ClockTick();
     EXPECT_EQ(c_->CRIMG(0).picture(), ImageStore[2]);
     InfoFreeSize = 0;
+}
+
+TEST_F(Walking, WalkingTicksReadNothingUnderTheMember) {
+    Member(4);
+    AutoChaingChara = kTrue;
+    c_->Move(ui::ScreenWidth() - 3000, 0);
+    PointerAway();
+    const long reads = ui::ScreenDCUses();
+    for (int i = 0; i < 200; ++i) WalkTick();  // across the screen, a wrap and member changes
+    EXPECT_EQ(ui::ScreenDCUses(), reads);
+    EXPECT_FALSE(c_->shaped());  // nothing to change at each flip with the pointer away
+    AutoChaingChara = kFalse;
+}
+
+// A member walking at its fastest pace toward a resting pointer has its shape by the tick
+// it comes under it, though while it is away the pointer is asked only now and then.
+TEST_F(Walking, AMemberWalkingUnderARestingPointerHasItsShapeWhenItGetsThere) {
+    Member(4);  // 67 pixels a tick
+    ASSERT_EQ(c_->Timer1.interval(), 10u);
+    c_->Move(0, 1500);
+    c_->Show();
+    RECT r{};
+    GetWindowRect(c_->hwnd(), &r);
+    const POINT rest{r.left + 700, r.top + 16};
+    SetCursorPos(rest.x, rest.y);
+    c_->ShowFrameShape();
+    EXPECT_FALSE(c_->shaped());
+    bool under = false;
+    for (int i = 0; i < 30 && !under; ++i) {
+        Sleep(10);  // the member's own pace
+        WalkTick();
+        GetWindowRect(c_->hwnd(), &r);
+        under = PtInRect(&r, rest) != FALSE;
+        if (under) {
+            EXPECT_TRUE(c_->shaped()) << "tick " << i;
+        }
+    }
+    EXPECT_TRUE(under);
 }
 
 TEST_F(Walking, TenThousandTicksLeakNoHandles) {

@@ -18,8 +18,7 @@ reg_set("Control", "RandomMsgTime", "10")
 reg_set("Control", "AutoRerunTime", "3")
 p = start()
 char = wait_window(re.escape(CHARACTER))
-# A line is new when the balloon was gone for more than a second before it (while it is
-# up, it hides for a moment whenever it takes its pictures again).
+# A line is new when the balloon was gone for more than a second before it.
 shown = []
 end = time.time() + 26
 last_up = 0

@@ -58,6 +58,30 @@ if balloon:
     check(not windows("^ふきだし$"), "the balloon closes by itself after AutoRerunTime")
 stop(p)
 
+# Always on top, standing: a plain window of another program that comes to the front over
+# the member goes back under it within the clock's second (without a window manager the
+# display stacks the newcomer over every window until the member is raised again); the member
+# shows whole over it, and the window's colour shows around the member.
+reg_set("Menu", "StopCheck", "-1")
+reg_set("Menu", "TopWindowCheck", "-1")
+reg_set("", "CharaLeft", "3000")  # 200, 200 pixels
+reg_set("", "CharaTop", "3000")
+p = start()
+char = wait_window(re.escape(CHARACTER))
+time.sleep(2)
+q, colour = start_colour_window(150, 150, 300, 300)
+check(colour is not None, "a plain window comes up over the member")
+if char and colour:
+    time.sleep(2.5)
+    shot, (x, y, _, _) = steady_shot(char)
+    check((x, y) == (200, 200), f"the member stands where it was put ({x},{y})")
+    check_character(shot, x, y, frames, "a window brought to the front over the member",
+                    ground=lambda sx, sy: COLOURS[0])
+q.kill()
+stop(p)
+reg_set("Menu", "StopCheck", "0")
+reg_set("Menu", "TopWindowCheck", "0")
+
 # The fastest member crosses the screen in about 150 ms: it wraps to new rows and walks on.
 reg_set("", "CharaNo", "4")
 p = start()

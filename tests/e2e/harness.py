@@ -313,10 +313,11 @@ def steady_shot(win):
     return shot, before
 
 
-def check_character(shot, x0, y0, frames, label, covered=(), scale=1):
-    """Pixels clear in every frame show the desktop; pixels alike in every frame show the icon
-    (at a scale, as a scale x scale block). Pixels where another window lies over the desktop
-    are not compared."""
+def check_character(shot, x0, y0, frames, label, covered=(), scale=1, ground=None):
+    """Pixels clear in every frame show the desktop (or ground(x, y), what lies behind there);
+    pixels alike in every frame show the icon (at a scale, as a scale x scale block). Pixels
+    where another window lies over the desktop are not compared."""
+    ground = ground or pattern_colour
     bad_back = bad_icon = 0
     for (x, y), c in frames[0].items():
         others = [f[(x, y)] for f in frames[1:]]
@@ -328,11 +329,24 @@ def check_character(shot, x0, y0, frames, label, covered=(), scale=1):
                     continue
                 got = shot.pixel(sx, sy)
                 if c is None and all(o is None for o in others):
-                    bad_back += got != pattern_colour(sx, sy)
+                    bad_back += got != ground(sx, sy)
                 elif c is not None and all(o == c for o in others):
                     bad_icon += got != c
     check(bad_back == 0, f"{label}: the desktop shows around the icon ({bad_back} pixels differ)")
     check(bad_icon == 0, f"{label}: the icon shows inside its mask ({bad_icon} pixels differ)")
+
+
+COLOURS = [(20, 200, 60), (200, 40, 220), (30, 90, 250), (250, 180, 20)]  # colour_window's, in turn
+
+
+def start_colour_window(x, y, w, h, period_ms=0):
+    """A plain window of another program at x, y, w x h, brought to the front, in one of
+    COLOURS at a time (the next every period_ms; 0: the first only): (process, window)."""
+    exe = os.path.join(BUILD, "e2e_fixtures", "colour_window.exe")
+    log = open(LOG, "a")
+    q = subprocess.Popen([WINE, exe, str(x), str(y), str(w), str(h), str(period_ms)], stdout=log, stderr=log)
+    started.append(q)
+    return q, wait_window("^e2e colour$", 10)
 
 
 def first_start_then_stop():

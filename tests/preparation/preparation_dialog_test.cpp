@@ -591,7 +591,6 @@ TEST_F(Preparation, SlidersSetTheMembersSpeeds) {
                 EXPECT_EQ(t.Get<ui::Label>(L"SliderMoveLbl").caption(), k.label);
                 EXPECT_EQ(WalkStep, k.value * 100);
                 EXPECT_EQ(Members[4].SpeedMove, k.value);
-                EXPECT_EQ(c_->Image1.left(), -WalkStep);
             } else {
                 EXPECT_EQ(t.Get<ui::Label>(L"SliderSpeedLbl").caption(), k.label);
                 EXPECT_EQ(c_->Timer1.interval(), static_cast<UINT>(k.value * 10));

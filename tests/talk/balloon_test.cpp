@@ -1,11 +1,13 @@
 #include "character/character_window.h"
 #include "character/patrol_state.h"
+#include "core/numbers.h"
 #include "core/state.h"
 #include "host/test_host.h"
 #include "support/reset_state.h"
 #include "talk/balloon.h"
 #include "talk/balloon_shape.h"
 #include "talk/balloon_window.h"
+#include "talk/keep_on_top.h"
 #include "talk/talk_state.h"
 #include "ui/form.h"
 #include "ui/handles.h"
@@ -451,8 +453,65 @@ TEST_F(Balloon, KeepsTheTopmostPlaceItWasGiven) {
     }
 }
 
-// The window shows the outline over the screen as it was under the window's new place.
-TEST_F(Balloon, ShowsTheOutlineOverACopyOfTheScreenAtItsPlace) {
+// A window of another program that comes to the front goes under the member and the balloon
+// while they are on top; while they are not (the preparation dialog takes the place away
+// while it is open), neither is moved in the order and the window stays over the balloon.
+// (Wine keeps a layered window such as the member's over a window shown on it by itself,
+// with no move of ours: the member is not held against that.)
+TEST_F(Balloon, AWindowComingToTheFrontGoesUnderThemOnlyWhileTheyAreOnTop) {
+    TovuriC& c = CharacterWindow();
+    c.Load();
+    ShowWindow(c.hwnd(), SW_SHOWNOACTIVATE);
+    ShowBalloon(L"上");
+    for (bool onTop : {true, false}) {
+        for (HWND w : {c.hwnd(), f.hwnd()})
+            SetWindowPos(w, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TopWindowCheck = 1;
+        ui::Form other(ui::FormStyle{WS_POPUP, 0, RGB(0, 0, 255), true});
+        other.Load();
+        other.Move(c.Left(), c.Top(), 4000, 4000);
+        other.Show();
+        SetForegroundWindow(other.hwnd());
+        static HWND watched[2];
+        static int orderMoves;
+        watched[0] = c.hwnd();
+        watched[1] = f.hwnd();
+        orderMoves = 0;
+        HHOOK hook = SetWindowsHookExW(
+            WH_CALLWNDPROC,
+            [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+                const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+                if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING &&
+                    (m->hwnd == watched[0] || m->hwnd == watched[1]) &&
+                    !(reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_NOZORDER))
+                    ++orderMoves;
+                return CallNextHookEx(nullptr, code, wp, lp);
+            },
+            nullptr, GetCurrentThreadId());
+        KeepOnTopWatch();
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(orderMoves > 0, onTop) << (onTop ? "on top" : "not on top");
+        // Above: the first of the two in the window order, looking down from the top.
+        auto above = [](HWND a, HWND b) {
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                if (w == a) return true;
+                if (w == b) return false;
+            }
+            return false;
+        };
+        if (onTop) {
+            EXPECT_TRUE(above(c.hwnd(), other.hwnd()));
+        }
+        EXPECT_EQ(above(f.hwnd(), other.hwnd()), onTop) << (onTop ? "on top" : "not on top");
+        for (HWND w : {c.hwnd(), f.hwnd()})
+            EXPECT_EQ((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop) << "the place is kept";
+        other.Unload();
+    }
+    ShowWindow(c.hwnd(), SW_HIDE);
+}
+
+// The window shows the outline, and the screen under its place shows around it.
+TEST_F(Balloon, ShowsTheOutlineWithTheScreenAroundIt) {
     FukidashiType = 1;
     const int left = 6525 / 15, top = 3480 / 15;  // where it will open
     Patch under(kRed);
@@ -467,13 +526,12 @@ TEST_F(Balloon, ShowsTheOutlineOverACopyOfTheScreenAtItsPlace) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->width(), 96);
     EXPECT_EQ(pic->height(), 38);
-    EXPECT_EQ(PixelOf(pic, 0, 0), kRed) << "corner shows the screen";
-    EXPECT_EQ(PixelOf(pic, 95, 37), kRed);
     EXPECT_EQ(PixelOf(pic, 48, 0), kBlack) << "tail apex";
     EXPECT_EQ(PixelOf(pic, 20, 37), kBlack) << "bottom edge";
     EXPECT_EQ(PixelOf(pic, 20, 30), kWhite) << "body";
     // And the window really shows it on the screen, with the text on the body.
-    EXPECT_EQ(ScreenPixel(left, top), kRed);
+    EXPECT_EQ(ScreenPixel(left, top), kRed) << "corner shows the screen";
+    EXPECT_EQ(ScreenPixel(left + 95, top + 37), kRed);
     EXPECT_EQ(ScreenPixel(left + 48, top), kBlack);
     EXPECT_EQ(ScreenPixel(left + 20, top + 30), kWhite);
     int dark = 0;
@@ -482,27 +540,70 @@ TEST_F(Balloon, ShowsTheOutlineOverACopyOfTheScreenAtItsPlace) {
     EXPECT_GT(dark, 20) << "the text is drawn on the body";
 }
 
-TEST_F(Balloon, RecapturesWhenAnotherWindowBecomesActive) {
+// The window's shape is the outline as drawn, pixel for pixel: body and tail, in every
+// size mode, for short and long texts, at more than one screen scale.
+TEST_F(Balloon, TheWindowTakesTheShapeOfItsDrawnOutline) {
+    constexpr COLORREF kKey = RGB(1, 2, 3);  // never drawn by the outline
+    for (int tpp : {15, 10}) {
+        ui::SetTwipsPerPixelForTest(tpp);
+        for (int type = 0; type <= 3; ++type) {
+            FukidashiType = static_cast<std::int16_t>(type);
+            FukidashiWidht = type == 1 ? 1440 : type == 2 ? 2200 : 3000;
+            for (const std::wstring& text : {std::wstring(), std::wstring(L"どうするﾆｬﾝ!"), std::wstring(20, L'あ'),
+                                             std::wstring(60, L'あ')}) {
+                ShowBalloon(text);
+                RECT r{};
+                GetWindowRect(f.hwnd(), &r);
+                const int w = r.right - r.left, h = r.bottom - r.top;
+                ui::Surface drawn(w, h);
+                drawn.Clear(kKey);
+                DrawBalloonShape(drawn, 1);
+                HRGN shape = CreateRectRgn(0, 0, 0, 0);
+                ASSERT_EQ(GetWindowRgn(f.hwnd(), shape), COMPLEXREGION) << type;
+                int bad = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        bad += (PtInRegion(shape, x, y) != FALSE) != (GetPixel(drawn.dc(), x, y) != kKey);
+                EXPECT_EQ(bad, 0) << "type " << type << " width " << w << " at " << tpp;
+                // The corners are see-through; the tail's tip and the body's middle are not.
+                EXPECT_FALSE(PtInRegion(shape, 0, 0));
+                EXPECT_FALSE(PtInRegion(shape, w - 1, h - 1));
+                EXPECT_TRUE(PtInRegion(shape, static_cast<int>(RoundHalfEven(w / 2.0)), 0));
+                EXPECT_TRUE(PtInRegion(shape, w / 2, h - 1));
+                EXPECT_TRUE(PtInRegion(shape, 0, h * 6 / 10));
+                DeleteObject(shape);
+                ShowBalloon();
+            }
+        }
+    }
+    ui::SetTwipsPerPixelForTest(15);
+}
+
+// Presses work on the whole body and the tail; around the outline they reach the window behind.
+TEST_F(Balloon, PointerHitsFollowTheOutline) {
     FukidashiType = 1;
+    Patch behind(kRed);
+    behind.Move(5000, 3000, 5000, 2000);
+    behind.Show();
     ShowBalloon(L"どうするﾆｬﾝ!");
+    SetWindowPos(f.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Settle();
-    const HWND shownActive = ActiveAtShow;
-    ASSERT_NE(PixelOf(f.Image5.picture(), 0, 0), kRed);
-
-    // Another window comes up over the balloon's place and takes the focus.
-    Patch other(kRed);
-    other.Move(6000, 3300, 2400, 900);
-    other.Show();
-    SetActiveWindow(other.hwnd());
-    Settle();
-    ASSERT_EQ(GetActiveWindow(), other.hwnd());
-
-    TalkingTick();
-    EXPECT_TRUE(f.visible());
-    EXPECT_EQ(TalkMode, 1);
-    EXPECT_EQ(PixelOf(f.Image5.picture(), 0, 0), kRed) << "the new screen under it";
-    EXPECT_EQ(PixelOf(f.Image5.picture(), 48, 0), kBlack);
-    EXPECT_EQ(ActiveAtShow, shownActive) << "the mark of the showing is kept";
+    RECT r{};
+    GetWindowRect(f.hwnd(), &r);
+    const int mid = (r.left + r.right) / 2;
+    struct Case { int x, y; bool balloon; const char* what; };
+    const Case cases[] = {
+        {r.left, r.top, false, "top left corner"},
+        {r.right - 1, r.bottom - 1, false, "bottom right corner"},
+        {r.left + 2, r.top + 2, false, "beside the tail"},
+        {mid, r.top + 1, true, "the tail"},
+        {mid, r.top + 25, true, "the body"},
+        {r.left + 1, r.top + 22, true, "the body's round left end"},
+        {r.right - 15, r.bottom - 1, true, "the bottom edge"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(WindowFromPoint(POINT{k.x, k.y}), k.balloon ? f.hwnd() : behind.hwnd()) << k.what;
+    ShowBalloon();
 }
 
 TEST_F(Balloon, ShowingClosingAndTalkingLeakNoHandles) {
@@ -528,7 +629,7 @@ TEST_F(Balloon, ShowingClosingAndTalkingLeakNoHandles) {
     }
     ShowBalloon(L"おしゃべり");
     for (int i = 0; i < 10000; ++i) TalkingTick();
-    // Re-captures too: another window keeps the focus.
+    // Another window keeps the focus meanwhile.
     Patch other(kRed);
     other.Move(0, 0, 300, 300);
     other.Show();

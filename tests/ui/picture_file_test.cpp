@@ -188,5 +188,59 @@ TEST(PictureCells, CentredFitsAPictureIntoASquare) {
     EXPECT_EQ(ui::Centred(p, 32, 1), p);
 }
 
+// A window see-through by a colour key draws a picture over that colour: the key comes
+// out exactly where the picture is not drawn, whatever the picture holds.
+TEST(PictureCells, KeyedForLeavesTheKeyColourExactlyWhereNothingIsDrawn) {
+    ResetState();
+    constexpr COLORREF key = RGB(19, 203, 122);
+    constexpr std::uint32_t keyRgb = 0x13CB7Au;
+    // What the picture leaves over a ground of the key colour, as 0x00RRGGBB.
+    const auto overKey = [&](const ui::Picture& p) {
+        const int w = p->width(), h = p->height();
+        BITMAPINFO bi = ui::TopDown32(w, h);
+        void* bits = nullptr;
+        ui::Bitmap canvas(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ui::MemoryDC dc(CreateCompatibleDC(nullptr));
+        auto* px = static_cast<std::uint32_t*>(bits);
+        std::fill(px, px + w * h, keyRgb);
+        const HGDIOBJ was = SelectObject(dc.get(), canvas.get());
+        p->Draw(dc.get(), 0, 0);
+        GdiFlush();
+        SelectObject(dc.get(), was);
+        std::vector<std::uint32_t> out(px, px + w * h);
+        for (std::uint32_t& v : out) v &= 0x00FFFFFFu;
+        return out;
+    };
+    // An icon of 4 x 1 pixels from its raw halves: mask set = clear.
+    const auto raw = [](std::vector<std::uint32_t> colours, std::vector<std::uint32_t> clear) {
+        ui::Bitmap colour(ui::ColourBitmap(colours, 4, 1)), mask(ui::MaskBitmap(clear, 4, 1));
+        ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
+        return std::make_shared<ui::PictureData>(ui::Icon(CreateIconIndirect(&info)));
+    };
+    constexpr std::uint32_t C = 0x00FFFFFFu;  // a clear cell of the mask
+    struct Case {
+        const char* what;
+        ui::Picture picture;
+        bool same;                        // already right: the very picture comes back
+        std::vector<std::uint32_t> want;  // over the key
+    };
+    const Case cases[] = {
+        {"plain", raw({0x102030, 0, 0x405060, 0}, {0, C, 0, C}), true, {0x102030, keyRgb, 0x405060, keyRgb}},
+        {"the key colour drawn", raw({keyRgb, 0, 0x405060, 0}, {0, C, 0, C}), false,
+         {ui::KeyShade(key), keyRgb, 0x405060, keyRgb}},
+        {"an inverted pixel", raw({0x102030, 0x00FF00, 0x405060, 0}, {0, C, 0, C}), false,
+         {0x102030, keyRgb, 0x405060, keyRgb}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.picture->icon());
+        const ui::Picture keyed = ui::KeyedFor(c.picture, key);
+        ASSERT_NE(keyed, nullptr);
+        EXPECT_EQ(keyed == c.picture, c.same);
+        EXPECT_EQ(overKey(keyed), c.want);
+    }
+    EXPECT_NE(ui::KeyShade(key), keyRgb);
+}
+
 }  // namespace
 }  // namespace kesomaru

@@ -15,7 +15,12 @@ import time
 WINE = os.environ["WINE"]
 BUILD = os.environ["KESOMARU_BUILD"]
 EXE = os.path.join(BUILD, "TOVURI95.EXE")
-LOOP = os.path.join(BUILD, "minimal_loop.exe")
+# The loops and the colour window are the bench's own: built beside the program in build/
+# even when BENCH_BUILD names a saved build of the program.
+TOOLS = os.environ.get("BENCH_TOOLS", BUILD)
+LOOP = os.path.join(TOOLS, "minimal_loop.exe")
+SHAPED = os.path.join(TOOLS, "shaped_loop.exe")
+COLOUR = os.path.join(TOOLS, "colour_window.exe")
 RUN, WARM = 30.0, 5.0
 STARTS = 5  # cold starts per program for the first-frame figure
 KEY = r"HKCU\Software\mizel\Kesomaru"
@@ -132,25 +137,74 @@ def touch():
     subprocess.run(["xdotool", "mousemove", vals.get("X", "512"), vals.get("Y", "384")], capture_output=True)
 
 
+class MoveCount:
+    """How often a window moved to a new place, counted from the X server's own notices (a
+    thread reads them): on a loaded machine a 10 ms timer fires less often, and the CPU a
+    walker takes follows the steps it was given."""
+
+    def __init__(self, window):
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x, self.window = x, window
+        self.display = x.XOpenDisplay(None)
+        x.XSelectInput(self.display, window, 1 << 17)  # StructureNotifyMask
+        x.XFlush(self.display)
+        self.moves, self.counting, self.done = 0, False, False
+        import threading
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        event = (ctypes.c_long * 24)()
+        ints = ctypes.cast(event, ctypes.POINTER(ctypes.c_int))
+        last = None
+        while not self.done:
+            if not self.x.XPending(self.display):
+                time.sleep(0.005)
+                continue
+            self.x.XNextEvent(self.display, event)
+            if ints[0] == 22:  # ConfigureNotify: counted only when the place changed
+                place = (ints[12], ints[13])
+                if place != last and self.counting:
+                    self.moves += 1
+                last = place
+
+
 def measure(label, args, window):
     proc, t0, first = start_and_wait(args, window)
     touch()
+    found = visible(window)
+    moves = MoveCount(int(found[0])) if found else None
     while time.monotonic() - t0 < WARM:
         time.sleep(0.05)
     server = wineserver_pid()
     c0, s0, w0 = cpu_seconds(proc.pid), cpu_seconds(server), status(proc.pid, "VmRSS")
+    if moves:
+        moves.counting = True
     t1 = time.monotonic()
     while time.monotonic() - t0 < RUN:
         time.sleep(0.1)
     span = time.monotonic() - t1
     c1, s1, w1 = cpu_seconds(proc.pid), cpu_seconds(server), status(proc.pid, "VmRSS")
+    steps = moves.moves if moves else 0
+    if moves:
+        moves.counting, moves.done = False, True
     peak = status(proc.pid, "VmHWM")
     proc.kill()
     proc.wait()
     time.sleep(1)
     first_text = f"{first:.2f} s" if first is not None else "not seen"
-    print(f"{label:38s} program {100 * (c1 - c0) / span:5.1f} %   wineserver {100 * (s1 - s0) / span:5.1f} %   "
-          f"working set {w0:5.1f} -> {w1:5.1f} MB (peak {peak:5.1f} MB)   first frame {first_text}", flush=True)
+    own, server = 100 * (c1 - c0) / span, 100 * (s1 - s0) / span
+    per = f"   {steps / span:5.1f} steps/s, {1000 * (c1 - c0) / steps:5.2f} + {1000 * (s1 - s0) / steps:5.2f} ms a step" \
+        if steps else ""
+    print(f"{label:38s} program {own:5.1f} %   wineserver {server:5.1f} %   "
+          f"working set {w0:5.1f} -> {w1:5.1f} MB (peak {peak:5.1f} MB)   first frame {first_text}{per}", flush=True)
+    # CPU a step where the window walked, else CPU a second.
+    return ((c1 - c0) / steps, (s1 - s0) / steps, True) if steps > 10 else (own, server, False)
 
 
 class Screen:
@@ -159,7 +213,10 @@ class Screen:
 
     class XImage(ctypes.Structure):
         _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                    ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte))]
+                    ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                    ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("bytes_per_line", ctypes.c_int)]
 
     def __init__(self):
         self.x = ctypes.CDLL("libX11.so.6")
@@ -203,6 +260,24 @@ class Screen:
         self.x.XFree(ctypes.cast(image.contents.data, ctypes.c_void_p))
         self.x.XFree(ctypes.cast(image, ctypes.c_void_p))
         return r, g, b
+
+
+    def rect(self, left, top, w, h):
+        """The pixels of a rectangle of the screen, {(x, y): (r, g, b)} in screen places; only
+        the part on the screen."""
+        left, top = max(0, left), max(0, top)
+        w, h = min(w, 1024 - left), min(h, 768 - top)
+        if w <= 0 or h <= 0:
+            return {}
+        image = self.x.XGetImage(self.display, self.root, left, top, w, h, 0xFFFFFFFF, 2)
+        if not image:
+            return {}
+        stride = image.contents.bytes_per_line
+        raw = ctypes.string_at(image.contents.data, stride * h)
+        self.x.XFree(ctypes.cast(image.contents.data, ctypes.c_void_p))
+        self.x.XFree(ctypes.cast(image, ctypes.c_void_p))
+        return {(left + x, top + y): (raw[y * stride + 4 * x + 2], raw[y * stride + 4 * x + 1], raw[y * stride + 4 * x])
+                for y in range(h) for x in range(w)}
 
 
 def geometry(window):
@@ -501,6 +576,102 @@ def reg_query(section, name):
     return m.group(1) if m else None
 
 
+def icon_cells(name):
+    """An icon source of the project: {(x, y): (r, g, b) or None for a clear pixel}."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    text = open(os.path.join(top, "resources", "icons", name), encoding="utf-8").read()
+    head, body = text.split("\n\n", 1)
+    palette = {}
+    for line in head.splitlines():
+        if line.startswith(";") or "=" not in line:
+            continue
+        ch, val = line.split("=", 1)
+        val = val.strip()
+        palette[ch.strip()] = None if val == "transparent" else tuple(int(val[i:i + 2], 16) for i in (1, 3, 5))
+    rows = [r for r in body.splitlines() if r][:32]
+    return {(x, y): palette[ch] for y, row in enumerate(rows) for x, ch in enumerate(row)}
+
+
+def seethrough(samples=30):
+    """Stale and missing see-through samples: a plain window behind the member takes the next
+    colour every 0.4 s; 0.35 s after each change the member's cell is read. A sample is stale
+    when a pixel the member never draws shows anything but the window's colour of the moment,
+    and without the member when a pixel it always draws does not show the member. The same
+    with the balloon up while the window behind is the active one, for the balloon's corners
+    (outside its outline) and the member's cell."""
+    frames = [icon_cells("02_cat_walk1.txt"), icon_cells("03_cat_walk2.txt")]
+    clear = [p for p, c in frames[0].items() if c is None and frames[1][p] is None]
+    drawn = {p: c for p, c in frames[0].items() if c is not None and frames[1][p] == c}
+    reg("", "CharaNo", "1")
+    reg("Control", "AutoRerunTime", "0")
+    reg("", "CharaLeft", "3000")  # 200, 200 pixels when standing
+    reg("", "CharaTop", "3000")
+    # Always on top: a click that makes the window behind active brings it to the front, and
+    # a member that is not always on top is then rightly under it.
+    reg("Menu", "TopWindowCheck", "-1")
+    ref = (1000, 730)  # a pixel of the window behind, away from every row and the balloon
+
+    def wait_change(screen, last):
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            now = screen.pixel(*ref)
+            if now != last:
+                return now
+            time.sleep(0.005)
+        return None
+
+    def run(label, standing, balloon):
+        reg("Menu", "StopCheck", "-1" if standing else "0")
+        fresh_session()
+        back = subprocess.Popen([WINE, COLOUR, "0", "0", "1024", "740", "400"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: visible("^e2e colour$"), 20)
+        proc = subprocess.Popen([WINE, EXE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        screen = Screen()
+        wait_until(lambda: visible("ｹｿﾏﾙ 巡回中!"), 20)
+        char = visible("ｹｿﾏﾙ 巡回中!")[0]
+        time.sleep(3)
+        corners = []
+        if balloon:
+            x, y, w, h = geometry(char)
+            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], capture_output=True)
+            if wait_until(lambda: visible("^ふきだし$"), 5):
+                bx, by, bw, bh = geometry(visible("^ふきだし$")[0])
+                corners = [(bx, by), (bx + bw - 1, by), (bx, by + bh - 1), (bx + bw - 1, by + bh - 1)]
+            time.sleep(0.7)  # not a double click
+            subprocess.run(["xdotool", "mousemove", "900", "600", "click", "1"], capture_output=True)  # the window behind
+            time.sleep(1)
+        stale = missing = looked = 0
+        colour = screen.pixel(*ref)
+        while looked < samples:
+            colour = wait_change(screen, colour)
+            if colour is None:
+                break
+            time.sleep(0.35)
+            x, y, _, _ = geometry(char)
+            cell = screen.rect(x, y, 32, 32)
+            seen = [screen.pixel(*c) for c in corners]
+            if screen.pixel(*ref) != colour or geometry(char)[:2] != (x, y):
+                continue  # the colour changed or the member moved during the look
+            looked += 1
+            seen += [cell[(x + cx, y + cy)] for cx, cy in clear if (x + cx, y + cy) in cell]
+            stale += any(c != colour for c in seen)
+            mine = [(cell[(x + cx, y + cy)], want) for (cx, cy), want in drawn.items() if (x + cx, y + cy) in cell]
+            missing += not mine or any(got != want for got, want in mine)
+        proc.kill()
+        back.kill()
+        proc.wait()
+        back.wait()
+        print(f"{label:38s} stale {stale} of {looked}, without the member {missing} of {looked}", flush=True)
+
+    print("see-through samples, 0.35 s after each change of the window behind (every 0.4 s):")
+    run("cat standing", True, False)
+    run("cat walking (300 ms)", False, False)
+    run("cat standing, balloon up, window active", True, True)
+    reg("Menu", "StopCheck", "0")
+    reg("Menu", "TopWindowCheck", "0")
+
+
 def main():
     # A complete set of settings, then no splash.
     subprocess.run([WINE, "reg", "delete", r"HKCU\Software\mizel", "/f"], capture_output=True)
@@ -513,6 +684,12 @@ def main():
     reg("Control", "RandomMessage", "0")
     if sys.argv[1:2] == ["--soak"]:
         return soak(int(sys.argv[2]))
+    if sys.argv[1:] == ["seethrough"]:  # the stale and missing samples alone
+        seethrough()
+        return 0
+    if sys.argv[1:] == ["variants"]:  # the shaped loop's other ways to the same picture
+        variants()
+        return 0
     if sys.argv[1:] == ["answers"]:  # the pointer figures alone
         answers()
         return 0
@@ -525,6 +702,7 @@ def main():
         return 0
     print("answering the pointer:")
     answers()
+    seethrough()
     cold_starts(runs)
 
 
@@ -532,8 +710,31 @@ def paces(runs):
     print(f"steady part: {WARM:.0f} to {RUN:.0f} s after start; CPU in % of one core")
     for interval, member, what in runs:
         reg("", "CharaNo", member)
-        measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
-        measure(f"minimal loop ({interval} ms)", [WINE, LOOP, str(interval)], "^minimal loop$")
+        own = measure(f"Kesomaru ({what})", [WINE, EXE], "ｹｿﾏﾙ 巡回中!")
+        old = measure(f"minimal loop ({interval} ms, screen copy)", [WINE, LOOP, str(interval)], "^minimal loop$")
+        new = measure(f"shaped loop ({interval} ms, no copy)", [WINE, SHAPED, str(interval)], "^shaped loop$")
+        print(f"{'':38s} a step's CPU: program / minimal loop {ratio(own[0], old[0])}, / shaped loop "
+              f"{ratio(own[0], new[0])};   wineserver {ratio(own[1], old[1])}, {ratio(own[1], new[1])}", flush=True)
+
+
+def variants():
+    """At the 10 ms tick: the old loop, the shaped loop, and the shaped loop's alternatives
+    (a colour key set once; the same with the shape only under the pointer; a window a
+    frame), with the pointer away from the loops."""
+    subprocess.run(["xdotool", "mousemove", "900", "700"], capture_output=True)
+    old = measure("minimal loop (10 ms, screen copy)", [WINE, LOOP, "10"], "^minimal loop$")
+    for mode in ("", "layered", "layered hover", "twowin"):
+        own = measure(f"shaped loop (10 ms{', ' + mode if mode else ''})", [WINE, SHAPED, f"10 {mode}".strip()],
+                      "^shaped loop$")
+        if own[2] and old[2]:
+            print(f"{'':38s} a step's CPU / minimal loop: program {ratio(own[0], old[0])}, "
+                  f"wineserver {ratio(own[1], old[1])}", flush=True)
+        else:  # a window parked off the screen may be missed: the same tick, so the % compare
+            print(f"{'':38s} steps not counted: compare the CPU a second", flush=True)
+
+
+def ratio(a, b):
+    return f"{a / b:4.2f}" if b > 0 else "  - "
 
 
 def cold_starts(runs):
