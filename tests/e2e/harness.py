@@ -9,6 +9,8 @@ import time
 
 BUILD = os.environ["KESOMARU_BUILD"]
 TOP = os.environ["KESOMARU_TOP"]
+sys.path.insert(0, os.path.join(TOP, "tools", "icongen"))
+from icongen import load_colours  # noqa: E402  (the icons' own reader)
 WINE = os.environ.get("WINE", "wine")
 EXE = os.path.join(BUILD, "TOVURI95.EXE")
 KEY = r"HKCU\Software\mizel\Kesomaru"
@@ -275,17 +277,7 @@ def paint_desktop(w=1024, h=768):
 
 def icon(name):
     """An icon source: {(x, y): (r, g, b) or None for transparent}."""
-    text = open(os.path.join(TOP, "resources", "icons", name), encoding="utf-8").read()
-    head, body = text.split("\n\n", 1)
-    palette = {}
-    for line in head.splitlines():
-        if line.startswith(";") or "=" not in line:
-            continue
-        ch, val = line.split("=", 1)
-        val = val.strip()
-        palette[ch.strip()] = None if val == "transparent" else tuple(int(val[i:i + 2], 16) for i in (1, 3, 5))
-    rows = [r for r in body.splitlines() if r][:32]
-    return {(x, y): palette[ch] for y, row in enumerate(rows) for x, ch in enumerate(row)}
+    return load_colours(os.path.join(TOP, "resources", "icons", name))
 
 
 def covered_by_others(exclude):

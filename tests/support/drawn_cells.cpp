@@ -4,34 +4,13 @@
 
 namespace kesomaru {
 
-namespace {
-std::vector<std::uint32_t> Pixels(HBITMAP b, int& w, int& h) {
-    BITMAP bm{};
-    if (!b || !GetObjectW(b, sizeof bm, &bm)) return {};
-    w = bm.bmWidth;
-    h = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-    HDC dc = CreateCompatibleDC(nullptr);
-    const int got = GetDIBits(dc, b, 0, static_cast<UINT>(h), px.data(), &bi, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    if (!got) return {};
-    return px;
-}
-}  // namespace
-
 DrawnCells ReadDrawnCells(const ui::Picture& icon) {
     DrawnCells out;
     ICONINFO info{};
     if (!icon || !icon->icon() || !GetIconInfo(icon->icon(), &info)) return out;
     int mw = 0, mh = 0, cw = 0, ch = 0;
-    const std::vector<std::uint32_t> mask = Pixels(info.hbmMask, mw, mh);
-    const std::vector<std::uint32_t> colour = Pixels(info.hbmColor, cw, ch);
+    const std::vector<std::uint32_t> mask = ui::ReadPixels(info.hbmMask, mw, mh);
+    const std::vector<std::uint32_t> colour = ui::ReadPixels(info.hbmColor, cw, ch);
     BITMAP bm{};
     const bool deep = info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) && bm.bmBitsPixel == 32;
     DeleteObject(info.hbmMask);
@@ -74,7 +53,7 @@ int KeyMismatches(HWND window, const DrawnCells& cells, int k, COLORREF key) {
     DeleteDC(to);
     ReleaseDC(window, from);
     int rw = 0, rh = 0;
-    const std::vector<std::uint32_t> px = read ? Pixels(copy, rw, rh) : std::vector<std::uint32_t>{};
+    const std::vector<std::uint32_t> px = read ? ui::ReadPixels(copy, rw, rh) : std::vector<std::uint32_t>{};
     DeleteObject(copy);
     if (px.empty()) return -1;
     const std::uint32_t keyed = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |

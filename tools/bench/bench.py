@@ -24,6 +24,9 @@ COLOUR = os.path.join(TOOLS, "colour_window.exe")
 RUN, WARM = 30.0, 5.0
 STARTS = 5  # cold starts per program for the first-frame figure
 KEY = r"HKCU\Software\mizel\Kesomaru"
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(TOP, "tools", "icongen"))
+from icongen import load_colours  # noqa: E402  (the icons' own reader)
 
 
 def reg(section, name, value):
@@ -578,18 +581,7 @@ def reg_query(section, name):
 
 def icon_cells(name):
     """An icon source of the project: {(x, y): (r, g, b) or None for a clear pixel}."""
-    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    text = open(os.path.join(top, "resources", "icons", name), encoding="utf-8").read()
-    head, body = text.split("\n\n", 1)
-    palette = {}
-    for line in head.splitlines():
-        if line.startswith(";") or "=" not in line:
-            continue
-        ch, val = line.split("=", 1)
-        val = val.strip()
-        palette[ch.strip()] = None if val == "transparent" else tuple(int(val[i:i + 2], 16) for i in (1, 3, 5))
-    rows = [r for r in body.splitlines() if r][:32]
-    return {(x, y): palette[ch] for y, row in enumerate(rows) for x, ch in enumerate(row)}
+    return load_colours(os.path.join(TOP, "resources", "icons", name))
 
 
 def seethrough(samples=30):

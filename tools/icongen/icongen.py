@@ -122,6 +122,13 @@ def load_source(path):
         return parse_source(f.read(), path)
 
 
+def load_colours(path):
+    """The picture of a source as {(x, y): (r, g, b), or TRANSPARENT}: what a test or the
+    benchmark holds the screen against."""
+    return {(x, y): TRANSPARENT if index is TRANSPARENT else VGA_PALETTE[index]
+            for y, row in enumerate(load_source(path)) for x, index in enumerate(row)}
+
+
 def build_ico(pixels):
     """Return the bytes of a single-image 32x32 4-bit .ico holding pixels."""
     xor_stride = (SIZE * 4 + 31) // 32 * 4   # bytes per 4-bit row, padded to 4 bytes
