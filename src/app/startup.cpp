@@ -80,7 +80,7 @@ bool FileModified(const std::wstring& path, LocalTime& t) {
 
 }  // namespace
 
-void SettleCurrentMember(TovuriC&) {
+void SettleCurrentMember() {
     // The speeds were brought into the sliders' ranges by the settings' repair.
     ApplyMemberSpeed();
     // The special move as its list stores it back: a number in another spelling (" 3", "03")
@@ -270,7 +270,7 @@ void InitProgram(TovuriC& c) {
     RepairAfterLoad(CurrentDir(), AppDir);
     LoadNewMemberIcons();
     // 9. What opening and closing the preparation dialog would leave behind, without building it.
-    SettleCurrentMember(c);
+    SettleCurrentMember();
     // 10. The balloon and the hidden menu holder; 11. the menu's check marks show the options.
     LoadBalloon();
     InstallMenuHolder(std::make_unique<AppMenuHolder>());

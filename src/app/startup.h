@@ -26,7 +26,7 @@ void InitProgram(TovuriC& c);
 // What the preparation dialog's load and unload leave behind, without the dialog: the current
 // member's walk step and frame interval, its special move in the list's spelling, and
 // neither dialog open.
-void SettleCurrentMember(TovuriC& c);
+void SettleCurrentMember();
 
 // What start-up makes of the command line.
 enum class CommandLineKind { Empty, MakerWord, Invalid };

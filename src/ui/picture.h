@@ -75,6 +75,11 @@ bool SetWindowShape(HWND window, HRGN shape);
 
 // The header of a bitmap of 32 bits a pixel, rows from the top down.
 BITMAPINFO TopDown32(int width, int height);
+// A colour as such a bitmap holds it, 0x00RRGGBB (a COLORREF is 0x00BBGGRR).
+inline std::uint32_t DibColour(COLORREF c) {
+    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
+           GetBValue(c);
+}
 // A bitmap's pixels as 32-bit values, rows top down (a one-bit bitmap reads as black and
 // white); empty when it cannot be read.
 std::vector<std::uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height);

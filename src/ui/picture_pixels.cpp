@@ -138,16 +138,13 @@ Picture Centred(const Picture& picture, int side, int k) {
 
 std::uint32_t KeyShade(COLORREF key) {
     // Four steps of green: still apart from the key where the screen keeps 5 or 6 bits a colour.
-    const std::uint32_t rgb = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                              (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
-    return rgb ^ 0x000400u;
+    return DibColour(key) ^ 0x000400u;
 }
 
 Picture KeyedFor(const Picture& picture, COLORREF key) {
     Pixels px = PixelsOf(picture);
     if (px.empty()) return picture;
-    const std::uint32_t k = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                            (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    const std::uint32_t k = DibColour(key);
     // Drawn as the window draws it, over the key colour.
     BITMAPINFO bi = TopDown32(px.width, px.height);
     void* bits = nullptr;

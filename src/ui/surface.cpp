@@ -86,9 +86,7 @@ Region Surface::ShapeExcept(COLORREF key) const {
         BitBlt(mem.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
     }
     GdiFlush();
-    // DIB pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
-    const std::uint32_t want = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                               (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    const std::uint32_t want = DibColour(key);
     const auto* px = static_cast<const std::uint32_t*>(bits);
     std::vector<std::uint8_t> cells(static_cast<std::size_t>(width_) * height_);
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (px[i] & 0x00ffffffu) != want;
